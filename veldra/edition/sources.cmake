@@ -2,7 +2,6 @@
 target_sources(veldra_noyau PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Edition.h
   ${CMAKE_CURRENT_LIST_DIR}/Edition.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Accroche.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModeCreation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModeSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModeTexte.cpp
