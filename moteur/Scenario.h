@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A scenario: the input changes of a run with their times, as a teacher
+// writes them or as the run window records them.
+//
+// File format (UTF-8; "#" starts a comment; blank lines are ignored), one
+// event a line:
+//   TIME NAME=VALUE   TIME in seconds (a decimal point allowed, at most three
+//                     decimals, never decreasing), NAME an input label,
+//                     VALUE a decimal integer
+//   TIME fin          ends the run at that time
+namespace moteur {
+
+struct Evenement {
+    std::int64_t temps = 0; // milliseconds
+    bool fin = false;
+    std::string nom;        // UTF-8, as written
+    std::int32_t valeur = 0;
+    std::size_t ligne = 0;  // from 1
+};
+
+struct Scenario {
+    std::vector<Evenement> evenements;
+};
+
+// Reads a scenario text. False with "ligne N : reason" (French) in `erreur`
+// and the line number in `ligneErreur` when a line cannot be used. Names are
+// not checked against an operative part here.
+bool LitScenario(const std::string& texte, Scenario& s, std::string& erreur, std::size_t& ligneErreur);
+
+// Writes a scenario in the format above, times with three decimals.
+std::string EcritScenario(const Scenario& s, const std::string& entete = std::string());
+
+} // namespace moteur

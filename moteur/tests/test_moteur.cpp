@@ -1,0 +1,303 @@
+// The run engine on small programs, one rule of evolution at a time.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Moteur.h"
+
+using namespace moteur;
+
+namespace {
+
+// A program text from its structure, receptivities, action lines and
+// conditions (each list joined by line feeds).
+std::string Texte(const std::string& structure, const std::vector<std::string>& receptivites,
+                  const std::vector<std::string>& actions, const std::vector<std::string>& conditions = {},
+                  const std::string& memoires = "M04W04B00")
+{
+    char n[8];
+    std::string t = structure + "Z";
+    std::snprintf(n, sizeof n, "%2.2X", static_cast<unsigned>(receptivites.size()));
+    t += std::string("\nNR=") + n;
+    for (const auto& r : receptivites)
+        t += "\n" + r;
+    std::snprintf(n, sizeof n, "%2.2X", static_cast<unsigned>(actions.size()));
+    t += std::string("\nNA=") + n;
+    for (const auto& a : actions)
+        t += "\n" + a + "Z";
+    std::snprintf(n, sizeof n, "%2.2X", static_cast<unsigned>(conditions.size()));
+    t += std::string("\nNC=") + n + "\n";
+    for (const auto& c : conditions)
+        t += c + "\n";
+    return t + memoires + "Z\n";
+}
+
+Moteur Charge(const std::string& texte)
+{
+    Programme p;
+    ErreurLecture e;
+    EXPECT_TRUE(LitProgramme(texte, p, e)) << TexteErreur(e) << "\n" << texte;
+    Moteur m(std::move(p));
+    m.Stabilise();
+    return m;
+}
+
+std::vector<std::uint32_t> Actives(const Moteur& m)
+{
+    std::vector<std::uint32_t> v = m.Actives();
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+using V = std::vector<std::uint32_t>;
+
+// Input bits of port 0: e1 = 0x01, e2 = 0x02, e4 = 0x04.
+void Met(Moteur& m, std::uint8_t masque, bool v)
+{
+    m.EcritEntree(0, masque, v);
+}
+
+} // namespace
+
+TEST(Evolution, LoopOfTwoStepsWithAContinuousOutput)
+{
+    // 0 -(e1)-> 1 -(e2)-> 0; step 1 drives output bit 0x01 of port 0.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01000", {"L0001FRZ", "L0002FRZ"}, {"", "E0001"}));
+    EXPECT_EQ(Actives(m), V{0});
+    EXPECT_FALSE(m.LitSortie(0, 1));
+    EXPECT_EQ(m.TransitionsValidees(), V{0});
+    Met(m, 1, true);
+    EXPECT_EQ(m.Stabilise(), Moteur::Resultat::Stable);
+    EXPECT_EQ(Actives(m), V{1});
+    EXPECT_TRUE(m.LitSortie(0, 1));
+    Met(m, 1, false);
+    Met(m, 2, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{0});
+    EXPECT_FALSE(m.LitSortie(0, 1));
+    EXPECT_TRUE(m.Erreur().empty());
+}
+
+TEST(Evolution, OrDivergenceWithBothReceptivitiesTrueFiresBoth)
+{
+    // 0 -(e1)-> 1 and 0 -(e1)-> 2: both fire together.
+    Moteur m = Charge(Texte("E00IA00R0000101002E01A01RE02A02R", {"L0001FRZ", "L0001FRZ"}, {"", "", ""}));
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), (V{1, 2}));
+}
+
+TEST(Evolution, AndConvergenceWaitsForEveryStep)
+{
+    // 0 -(e1)-> 1 ; 2 initial ; 1 and 2 -(e2)-> 3.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01003L002E02IA02R01003L001E03A03R",
+                            {"L0001FRZ", "L0002FRZ"}, {"", "", "", ""}));
+    EXPECT_EQ(Actives(m), (V{0, 2}));
+    Met(m, 2, true);
+    m.Stabilise();
+    EXPECT_FALSE(m.Validee(1));
+    EXPECT_EQ(Actives(m), (V{0, 2})); // step 1 is missing
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{3});
+}
+
+TEST(Evolution, AStepLeftAndEnteredStaysActiveWithoutRestarting)
+{
+    // Step 0 loops on itself on each rising edge of e1 and counts its
+    // activations in memory byte 1 (M01 + 1); its timer is t/x0/5.
+    Moteur m = Charge(Texte("E00IA00R00000", {"L0001C01FRZ"}, {"M01101"}));
+    EXPECT_EQ(m.LitOctet(1), 1); // initial activation
+    m.Avance(2000);
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{0});
+    EXPECT_EQ(m.LitOctet(1), 1) << "not entered anew";
+    EXPECT_EQ(m.DureeActivite(0), 2000) << "its activity goes on";
+}
+
+TEST(Evolution, TransientStepsRunStoredActionsButNotContinuousOnes)
+{
+    // 0 -(e1)-> 1 -(e1)-> 2: step 1 is crossed in one search for stability.
+    // Step 1 sets output 0x02 (stored) and drives 0x01 (continuous).
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01002E02A02R", {"L0001FRZ", "L0001FRZ"},
+                            {"", "E0001EB000201", ""}));
+    std::vector<Evolution> journal;
+    m.SurEvolution([&](const Evolution& e) { journal.push_back(e); });
+    Met(m, 1, true);
+    EXPECT_EQ(m.Stabilise(), Moteur::Resultat::Stable);
+    EXPECT_EQ(Actives(m), V{2});
+    EXPECT_TRUE(m.LitSortie(0, 2));
+    EXPECT_FALSE(m.LitSortie(0, 1));
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_FALSE(journal[0].stable);
+    EXPECT_EQ(journal[0].franchies, V{0});
+    EXPECT_EQ(journal[0].activees, V{1});
+    EXPECT_EQ(journal[0].desactivees, V{0});
+    EXPECT_TRUE(journal[1].stable);
+
+    // One evolution at a time shows the transient situation.
+    m.Reinitialise();
+    Met(m, 1, false);
+    m.Stabilise();
+    Met(m, 1, true);
+    EXPECT_TRUE(m.Franchit());
+    EXPECT_FALSE(m.Stable());
+    EXPECT_EQ(Actives(m), V{1});
+    EXPECT_FALSE(m.LitSortie(0, 1)) << "continuous actions wait for stability";
+    EXPECT_TRUE(m.Franchit());
+    EXPECT_TRUE(m.Stable());
+    EXPECT_EQ(Actives(m), V{2});
+}
+
+TEST(Evolution, EdgesAreSeenByOneEvaluationOnly)
+{
+    // 0 -(rising e1)-> 1 -(rising e1)-> 0 ; 1 -(falling e2)-> 2 ;
+    // 2 -(rising x0 ... step edges)-> kept simple: 2 -(e4)-> 0.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R0100002002E02A02R03000",
+                            {"L0001C01FRZ", "L0001C01FRZ", "L0002C00FRZ", "L0004FRZ"}, {"", "", ""}));
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{1}) << "the edge fired 0 -> 1 only, not 1 -> 0 too";
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{1});
+    Met(m, 1, false);
+    m.Stabilise();
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{0});
+    // Falling edge of e2.
+    Met(m, 1, false);
+    m.Stabilise();
+    Met(m, 1, true);
+    m.Stabilise();
+    ASSERT_EQ(Actives(m), V{1});
+    Met(m, 2, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{1});
+    Met(m, 2, false);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{2});
+}
+
+TEST(Evolution, StepEdgesAndStepVariables)
+{
+    // 0 -(e1)-> 1 ; 1 -(rising x1)-> 2 fires at once (the activation of 1);
+    // 2 -(x2 and not e2)-> 0.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01002E02A02R02000",
+                            {"L0001FRZ", "Y01C01FRZ", "Y02FL0002X02FRZ"}, {"", "", ""}));
+    Met(m, 2, true);
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{2});
+    Met(m, 2, false);
+    Met(m, 1, false);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{0});
+}
+
+TEST(Evolution, TimersExpireAtTheirMillisecond)
+{
+    // 0 -(e1)-> 1 -(t/x1/3)-> 0: step 1 entered at 1.000 s leaves at 4.000 s.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01000", {"L0001FRZ", "U010003FRZ"}, {"", "E0001"}));
+    std::vector<Evolution> journal;
+    m.SurEvolution([&](const Evolution& e) { journal.push_back(e); });
+    m.Avance(1000);
+    Met(m, 1, true);
+    m.Stabilise();
+    Met(m, 1, false);
+    EXPECT_EQ(m.ProchaineEcheance(), 4000);
+    m.Avance(3999);
+    EXPECT_EQ(Actives(m), V{1});
+    EXPECT_EQ(m.DureeActivite(1), 2999);
+    m.Avance(60000);
+    EXPECT_EQ(Actives(m), V{0});
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1].temps, 4000);
+    EXPECT_EQ(m.Maintenant(), 60000);
+    EXPECT_EQ(m.ProchaineEcheance(), -1);
+}
+
+TEST(Evolution, MacroStepRunsItsExpansion)
+{
+    // The complete example: 0 -(a)-> macro-step 0, whose expansion runs
+    // E0 -> 8 -> S0, then the transition after the macro-step leads to 1.
+    std::ifstream f(std::string(VELDRA_DATA) + "/../tools/tests/golden/complet.prog", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    Moteur m = Charge(s.str());
+    const Programme& p = m.LProgramme();
+    const auto M0 = static_cast<std::uint32_t>(p.PlaceDe(Place::Genre::MacroEtape, 0));
+    const auto E0 = static_cast<std::uint32_t>(p.PlaceDe(Place::Genre::Entree, 0));
+    const auto S0 = static_cast<std::uint32_t>(p.PlaceDe(Place::Genre::Sortie, 0));
+    m.EcritEntree(1, 0x02, true); // the receptivity after the macro-step: not yet enabled
+    m.EcritEntree(1, 0x01, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), (V{M0, E0}));
+    EXPECT_FALSE(m.Validee(1));
+    m.EcritEntree(2, 0x02, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), (V{8, M0}));
+    m.EcritEntree(1, 0x01, false);
+    m.EcritEntree(2, 0x04, true);
+    m.Stabilise();
+    // S0 is reached and the transition after the macro-step fires at once;
+    // step 1 goes on to step 3 (its receptivity, not c, is true).
+    EXPECT_EQ(Actives(m), V{3});
+    EXPECT_EQ(m.NomPlace(M0), "M0");
+    EXPECT_EQ(m.NomPlace(S0), "S0");
+}
+
+TEST(Evolution, UnendingEvolutionStopsWithTheStepsNamed)
+{
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01000", {"L0001FRZ", "L0001FRZ"}, {"", ""}));
+    m.NommeEtapes({10, 20});
+    Met(m, 1, true);
+    EXPECT_EQ(m.Stabilise(), Moteur::Resultat::SansFin);
+    EXPECT_NE(m.Erreur().find("Évolution sans fin"), std::string::npos);
+    EXPECT_NE(m.Erreur().find("10, 20"), std::string::npos) << m.Erreur();
+    EXPECT_EQ(m.Avance(5000), Moteur::Resultat::SansFin) << "the run stays stopped";
+    m.Reinitialise();
+    EXPECT_TRUE(m.Erreur().empty());
+}
+
+TEST(Evolution, MemoriesWordsBitsAndComparisons)
+{
+    // 0 -(e1)-> 1: M1 = 7, W2 = 300, bit B10 (byte 1, 0x04) set, W3 = W2.
+    // 1 -(M01 >= 7 . W02 = 300 . B0104)-> 2 ; step 2 copies M1 into the
+    // analog output and drives B1 while e2 holds (condition 0).
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01002E02A02R",
+                            {"L0001FRZ", "M014007FW020012CFB0104FRZ"},
+                            {"", "M01007W020012CBB010401W0330002", "V101C00B0002"}, {"L0002FRZ"}));
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{2});
+    EXPECT_EQ(m.LitOctet(1), 7);
+    EXPECT_EQ(m.LitMot(2), 300);
+    EXPECT_EQ(m.LitMot(3), 300);
+    EXPECT_TRUE(m.LitBit(1, 0x04));
+    EXPECT_EQ(m.LitSortieAnalogique(CANAL_UNIQUE), 7);
+    EXPECT_FALSE(m.LitBit(0, 0x02));
+    Met(m, 2, true);
+    m.Stabilise();
+    EXPECT_TRUE(m.LitBit(0, 0x02)) << "continuous bit under its condition";
+}
+
+TEST(Evolution, AnalogComparisonsAndCommands)
+{
+    // 0 -(analog channel 2 > 0x1F)-> 1 ; step 1 issues a carriage function and a set-point.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R", {"H02201FFRZ"}, {"", "F050FFFFFF9CD0100003124"}));
+    m.EcritAnalogique(2, 0x1F);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{0});
+    m.Avance(1500);
+    m.EcritAnalogique(2, 0x20);
+    m.Stabilise();
+    EXPECT_EQ(Actives(m), V{1});
+    ASSERT_EQ(m.Commandes().size(), 2u);
+    EXPECT_EQ(m.Commandes()[0].ordre.genre, Ordre::Genre::Fonction);
+    EXPECT_EQ(m.Commandes()[0].ordre.valeur, -100);
+    EXPECT_EQ(m.Commandes()[1].ordre.genre, Ordre::Genre::Consigne);
+    EXPECT_EQ(m.Commandes()[1].temps, 1500);
+}
