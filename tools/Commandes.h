@@ -23,3 +23,5 @@ int CommandeDump(const std::vector<std::string>& args);
 int CommandeCopy(const std::vector<std::string>& args);
 int CommandeGenerate(const std::vector<std::string>& args);
 int CommandeSvg(const std::vector<std::string>& args);
+// simulate: generation, then a run in simulated time driven by a scenario.
+int CommandeSimulate(const std::vector<std::string>& args);

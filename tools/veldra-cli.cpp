@@ -15,7 +15,9 @@ const char* const USAGE =
     "usage : veldra-cli dump FICHIER.gra\n"
     "        veldra-cli copy ENTREE.gra SORTIE.gra\n"
     "        veldra-cli generate [--data DOSSIER] [--card N] [--pop NOM] [-o FICHIER] FICHIER.gra\n"
-    "        veldra-cli svg [--zoom Z] [-o FICHIER] FICHIER.gra\n";
+    "        veldra-cli svg [--zoom Z] [-o FICHIER] FICHIER.gra\n"
+    "        veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] [--fugaces]\n"
+    "                            FICHIER.gra\n";
 
 } // namespace
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
         return CommandeGenerate(args);
     if (commande == "svg")
         return CommandeSvg(args);
+    if (commande == "simulate")
+        return CommandeSimulate(args);
     std::cerr << "veldra-cli: commande inconnue « " << commande << " »\n" << USAGE;
     return STATUT_USAGE;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GenereProgramme.h"
+
+class Grafcet;
+
+// What generate and simulate share: the data directory, the card and the
+// operative part (defaults from the settings), the diagram, and the checks
+// made before the generation passes run.
+struct OptionsGeneration {
+    std::string donnees; // ends with "/" unless empty
+    int carte = 0;
+    std::string nom;
+    std::string diagramme;
+};
+
+// An option of one subcommand only, beside --data, --card and --pop.
+struct OptionPropre {
+    const char* nom;       // "-o", "--scenario", "--fugaces"
+    std::string* valeur;   // receives the value; null for a flag
+    bool* drapeau = nullptr; // set when the flag is given
+};
+
+// Reads the arguments. STATUT_OK, or STATUT_ILLISIBLE after a one-line
+// message on stderr. The diagram is left empty when none was given: the
+// caller prints its usage.
+int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector<OptionPropre>& propres,
+                         OptionsGeneration& o);
+
+// Reads the diagram and checks that the operative-part file holds the part
+// asked for. STATUT_OK or STATUT_ILLISIBLE after a one-line message.
+int PrepareGeneration(const OptionsGeneration& o, Grafcet& g);
+
+// The generation passes against a fresh operative part.
+ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g);
+
+// The generation dialog's three lines, then the error labels, one a line.
+void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g);
+
+// "veldra-cli: message" on stderr; returns STATUT_ILLISIBLE.
+int RefuseArguments(const std::string& message);

@@ -1,0 +1,261 @@
+// veldra-cli simulate, run as a process: the bundled examples driven by the
+// scenarios in scenarios/, compared with golden files (VELDRA_MAJ_GOLDEN=1
+// rewrites them after a deliberate change), then small charts for timers,
+// transient situations and each exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "EditeurSimule.h"
+#include "FixturesPop.h"
+#include "Grafcet.h"
+#include "io/EcritureSure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LitTexte(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Resultat {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+
+// Runs veldra-cli with the bundled data directory, card 0 and the part
+// `pop`, then the arguments.
+Resultat Lance(const fixtures::Dossier& d, const std::string& commande, const std::string& pop,
+               const std::vector<std::string>& args)
+{
+    std::string ligne = std::string(VELDRA_CLI) + " " + commande + " --data '" VELDRA_DONNEES "' --card 0 --pop "
+                        + pop;
+    for (const auto& a : args)
+        ligne += " '" + a + "'";
+    ligne += " >" + (d / "stdout").string() + " 2>" + (d / "stderr").string() + " </dev/null";
+    const int brut = std::system(ligne.c_str());
+    Resultat r;
+    r.statut = WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
+    r.sortie = LitTexte(d / "stdout");
+    r.erreurs = LitTexte(d / "stderr");
+    return r;
+}
+
+std::string Exemple(const char* nom) { return std::string(VELDRA_DATA) + "/examples/" + nom; }
+std::string Scenario(const char* nom) { return std::string(VELDRA_SCENARIOS) + "/" + nom; }
+
+struct Cas {
+    const char* nom;
+    const char* diagramme;
+    const char* pop;
+    const char* scenario;
+    bool fugaces;
+};
+
+// aller-retour: the carriage's cycle, as the README shows it. complet: the
+// macro-step and its expansion, both OR branches, the AND divergence with its
+// 20 s timer firing at 28.125, the {e12} condition dropping S2 while step 30
+// stays active. complet-fugaces: one input change crossing four transient
+// situations.
+const Cas cas[] = {
+    {"aller-retour", "aller-retour.gra", "Chariot", "aller-retour.txt", false},
+    {"aller-retour-fugaces", "aller-retour.gra", "Chariot", "aller-retour-fugaces.txt", true},
+    {"complet", "complet.gra", "Simulation", "complet.txt", false},
+    {"complet-autre-branche", "complet.gra", "Simulation", "complet-autre-branche.txt", false},
+    {"complet-fugaces", "complet.gra", "Simulation", "complet-fugaces.txt", true},
+};
+
+class Simulate : public ::testing::TestWithParam<Cas> {};
+
+TEST_P(Simulate, SituationLinesMatchTheGoldenFile)
+{
+    const Cas& c = GetParam();
+    fixtures::Dossier d(std::string("veldra-simulate-") + c.nom);
+    std::vector<std::string> args = {"--scenario", Scenario(c.scenario)};
+    if (c.fugaces)
+        args.push_back("--fugaces");
+    args.push_back(Exemple(c.diagramme));
+    const Resultat r = Lance(d, "simulate", c.pop, args);
+    const std::string resultat = "statut " + std::to_string(r.statut) + "\n--- sortie\n" + r.sortie
+                                 + "--- erreurs\n" + r.erreurs;
+
+    const fs::path golden = fs::path(VELDRA_GOLDEN) / "simulate" / (std::string(c.nom) + ".txt");
+    if (std::getenv("VELDRA_MAJ_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << resultat;
+        GTEST_SKIP() << "golden file rewritten: " << golden;
+    }
+    EXPECT_EQ(resultat, LitTexte(golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Simulate, ::testing::ValuesIn(cas), [](const auto& info) {
+    std::string n = info.param.nom;
+    for (char& ch : n)
+        if (ch == '-')
+            ch = '_';
+    return n;
+});
+
+// Initial step 10, a transition, step 20, a transition back to 10; the
+// actions on step 20.
+void Cycle(Grafcet& g, const char* r0, const char* r1, const char* actions)
+{
+    EditeurSimule ed(g);
+    ed.Clic(ETAPE_INITIALE, TPoint(100, 40));
+    ed.Clic(ETAPE, TPoint(100, 70));
+    ed.Clic(TRANSITION, TPoint(100, 115));
+    ed.Retour(TPoint(100, 128), TPoint(60, 0), TPoint(100, 40));
+    g.MString(TPoint(100, 80), r0);
+    g.MString(TPoint(100, 125), r1);
+    g.MString(TPoint(120, 100), actions);
+    g.NumEtape();
+}
+
+class SimulateCycle : public ::testing::Test {
+protected:
+    std::string Diagramme(const char* r0, const char* r1, const char* actions)
+    {
+        Grafcet g;
+        Cycle(g, r0, r1, actions);
+        const std::string gra = (d / "cycle.gra").string();
+        EXPECT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
+        return gra;
+    }
+    std::string Fichier(const char* nom, const std::string& texte)
+    {
+        std::ofstream(d / nom, std::ios::binary) << texte;
+        return (d / nom).string();
+    }
+    Resultat Simule(const std::vector<std::string>& args) { return Lance(d, "simulate", "Simulation", args); }
+
+    fixtures::Dossier d{"veldra-simulate-cycle"};
+};
+
+TEST_F(SimulateCycle, TimerFiresAtItsExactMillisecondBetweenEvents)
+{
+    const std::string gra = Diagramme("e1", "t/x20/2", "S1|");
+    // Step 20 is entered at 0.123; its 2 s timer takes it back to 10 at
+    // 2.123, between two events.
+    const Resultat r = Simule({"--scenario", Fichier("s.txt", "0.123 e1=1\n1 e1=0\n7 fin\n"), gra});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\t10\t-\n0.123\t20\tS1\n2.123\t10\t-\n");
+    EXPECT_EQ(r.erreurs, "");
+
+    // e1 still set at 2.123: 10 goes on to 20 at once. The stable situation
+    // is unchanged, so only --fugaces shows the step back; S1 does not drop
+    // in it, continuous outputs changing only in stable situations. The run
+    // ends at the last event (3 s), before the timer's next expiry at 4.123.
+    const std::string s2 = Fichier("s2.txt", "0.123 e1=1\n3 e1=0\n");
+    const Resultat f = Simule({"--scenario", s2, gra});
+    EXPECT_EQ(f.statut, 0) << f.erreurs;
+    EXPECT_EQ(f.sortie, "0.000\t10\t-\n0.123\t20\tS1\n");
+    const Resultat g = Simule({"--fugaces", "--scenario", s2, gra});
+    EXPECT_EQ(g.statut, 0) << g.erreurs;
+    EXPECT_EQ(g.sortie, "0.000\t10\t-\n0.123\t20\tS1\n~2.123\t10\tS1\n2.123\t20\tS1\n");
+}
+
+TEST_F(SimulateCycle, WithoutScenarioTheRunIsTimeZero)
+{
+    const std::string gra = Diagramme("e1", "e2", "S1|");
+    const Resultat r = Simule({gra});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\t10\t-\n");
+    // A scenario that only ends the run, later, changes nothing else.
+    const Resultat fin = Simule({"--scenario", Fichier("fin.txt", "\xEF\xBB\xBF# rien\r\n12.5 fin\r\n"), gra});
+    EXPECT_EQ(fin.statut, 0) << fin.erreurs;
+    EXPECT_EQ(fin.sortie, "0.000\t10\t-\n");
+}
+
+TEST_F(SimulateCycle, EventsOfOneTimeAreAppliedTogether)
+{
+    // e1 and e2 at the same instant: e1.not-e2 never holds, nothing moves.
+    // Applied one at a time, the chart would go to 20 and back.
+    const std::string gra = Diagramme("e1.\xAF" "e2", "e2", "S1|");
+    const Resultat ensemble = Simule({"--fugaces", "--scenario", Fichier("a.txt", "1 e1=1\n1 e2=1\n"), gra});
+    EXPECT_EQ(ensemble.sortie, "0.000\t10\t-\n");
+    const Resultat apart = Simule({"--scenario", Fichier("b.txt", "1 e1=1\n1.001 e2=1\n"), gra});
+    EXPECT_EQ(apart.sortie, "0.000\t10\t-\n1.000\t20\tS1\n1.001\t10\t-\n");
+}
+
+TEST_F(SimulateCycle, EachExitStatusWithItsMessage)
+{
+    const std::string gra = Diagramme("e1", "e2", "S1|");
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> args;
+        int statut;
+        std::string message; // expected in stderr
+    };
+    const Cas cas[] = {
+        {"option inconnue", {"--frobnique", gra}, 2, "veldra-cli: option inconnue « --frobnique »\n"},
+        {"valeur d'option manquante", {gra, "--scenario"}, 2, "veldra-cli: l'option --scenario attend une valeur\n"},
+        {"pas de diagramme", {"--fugaces"}, 2, "usage : veldra-cli simulate"},
+        {"carte invalide", {"--card", "x", gra}, 2, "numéro de carte invalide « x »"},
+        {"scénario absent", {"--scenario", (d / "absent.txt").string(), gra}, 2, "absent.txt : "},
+        {"scénario dossier", {"--scenario", d.chemin.string(), gra}, 2, d.chemin.string() + " : "},
+        {"diagramme absent", {(d / "absent.gra").string()}, 2, "absent.gra : "},
+        {"ligne illisible",
+         {"--scenario", Fichier("l.txt", "# essai\n1 e1=1\n2 e2\n"), gra}, 3,
+         "veldra-cli: " + (d / "l.txt").string()
+             + " : ligne 3 : « = » manquant : NOM=VALEUR ou « fin » est attendu après le temps, pas « e2 »\n"},
+        {"temps décroissant", {"--scenario", Fichier("t.txt", "2 e1=1\n1 e1=0\n"), gra}, 3,
+         "ligne 2 : temps 1.000 s antérieur"},
+        {"entrée inconnue", {"--scenario", Fichier("n.txt", "1 e1=1\n\n2 zz=1\n"), gra}, 3,
+         "ligne 3 : « zz » n'est pas un signal de la partie opérative « Simulation »\n"},
+        {"majuscules", {"--scenario", Fichier("m.txt", "1 E1=1\n"), gra}, 3,
+         "ligne 1 : « E1 » n'est pas un signal de la partie opérative « Simulation » (entrée « e1 » ? les "
+         "majuscules comptent)\n"},
+        {"sortie", {"--scenario", Fichier("s.txt", "1 S1=1\n"), gra}, 3,
+         "ligne 1 : « S1 » est une sortie de la partie opérative"},
+        {"valeur logique", {"--scenario", Fichier("v.txt", "1 e1=1\n2 e1=2\n"), gra}, 3,
+         "ligne 2 : valeur 2 pour l'entrée logique « e1 » : 0 ou 1 attendu\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Resultat r = Simule(c.args);
+        EXPECT_EQ(r.statut, c.statut);
+        EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << r.erreurs;
+        // Refused before anything runs: no situation line, one message line.
+        EXPECT_EQ(r.sortie, "");
+        if (c.statut == 3 || std::string(c.nom) != "pas de diagramme") {
+            EXPECT_EQ(std::count(r.erreurs.begin(), r.erreurs.end(), '\n'), 1) << r.erreurs;
+        }
+    }
+}
+
+TEST_F(SimulateCycle, FailedGenerationPrintsWhatGeneratePrints)
+{
+    const std::string gra = Diagramme("e1.zz", "e2", "S1|QQ|");
+    const Resultat s = Simule({"--scenario", Fichier("s.txt", "1 e1=1\n"), gra});
+    const Resultat g = Lance(d, "generate", "Simulation", {gra});
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_EQ(g.statut, 1);
+    EXPECT_EQ(s.sortie, "");
+    EXPECT_EQ(s.erreurs, g.erreurs);
+    EXPECT_NE(s.erreurs.find("Erreurs! Réceptivité non définie!"), std::string::npos) << s.erreurs;
+}
+
+TEST_F(SimulateCycle, AnEvolutionThatNeverStabilisesStopsTheRun)
+{
+    // Both receptivities hold once e1 is set: 10 and 20 take turns forever.
+    const std::string gra = Diagramme("e1", "e1", "S1|");
+    const Resultat r = Simule({"--scenario", Fichier("s.txt", "0.5 e2=1\n1.25 e1=1\n9 fin\n"), gra});
+    EXPECT_EQ(r.statut, 4);
+    EXPECT_EQ(r.sortie, "0.000\t10\t-\n"); // what came before is kept
+    EXPECT_EQ(r.erreurs.rfind("veldra-cli: à 1.250 s : ", 0), 0u) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("10"), std::string::npos) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("20"), std::string::npos) << r.erreurs;
+    EXPECT_EQ(std::count(r.erreurs.begin(), r.erreurs.end(), '\n'), 1) << r.erreurs;
+}
+
+} // namespace
