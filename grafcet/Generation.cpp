@@ -54,11 +54,11 @@ void Grafcet::InitVI(POpera* pop)
         c.indice = static_cast<unsigned char>(rang);
         EcritChamp(c.label, "x" + numero);
         EcritChamp(c.designation, "Variable interne");
-        pop->AjouteVI(c);
+        pop->AjouteVI(c, rang);
         c.nature = 2;
         EcritChamp(c.label, "t/x" + numero);
         EcritChamp(c.designation, "Temporisation");
-        pop->AjouteVI(c);
+        pop->AjouteVI(c, rang);
         ++rang;
     }
 }

@@ -92,7 +92,9 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
                           Composant& comp)
 {
     const composant& r = comp.LComposant();
-    const int i = r.indice;
+    // Step variables carry their rank apart: beyond 255 steps the record's
+    // one-byte field would name another step.
+    const int i = comp.LRang() >= 0 ? comp.LRang() : r.indice;
     const int m = r.masque;
     const bool carteH = carte == 1 || carte == 16;
 

@@ -163,10 +163,12 @@ void POpera::MComposant(short n, short nature, short sens, const composant& c)
         cible->MComposant(c);
 }
 
-void POpera::AjouteVI(const composant& c)
+void POpera::AjouteVI(const composant& c, int rang)
 {
-    if (!LitChamp(c.label).empty())
+    if (!LitChamp(c.label).empty()) {
         composants.emplace_front(c);
+        composants.front().MRang(rang);
+    }
 }
 
 void POpera::LNomPop(char& c, char* n) const

@@ -31,7 +31,8 @@ public:
     short LNbel(short nature, short sens) const;
     void LComposant(short n, short nature, short sens, composant& out) const;
     void MComposant(short n, short nature, short sens, const composant& c);
-    void AjouteVI(const composant& c);
+    // Adds a step variable or step timer; `rang` is the step's full rank.
+    void AjouteVI(const composant& c, int rang = -1);
     void LNomPop(char& carte, char* nom) const;
     char LProtege() const { return protege; }
 

@@ -7,7 +7,7 @@ Composant::Composant(const composant& c) : comp{}
     CopieComposant(comp, c);
 }
 
-Composant::Composant(const Composant& autre) : comp{}
+Composant::Composant(const Composant& autre) : comp{}, rang(autre.rang)
 {
     CopieComposant(comp, autre.comp);
 }
@@ -15,6 +15,7 @@ Composant::Composant(const Composant& autre) : comp{}
 Composant& Composant::operator=(const Composant& autre)
 {
     CopieComposant(comp, autre.comp);
+    rang = autre.rang;
     return *this;
 }
 

@@ -17,6 +17,13 @@ public:
 
     bool operator==(const Composant& autre) const;
 
+    // The step rank of a step variable or step timer, which the one-byte
+    // field of the record cannot hold beyond 255; -1 for every other
+    // component (its `indice` is then the number to use).
+    int LRang() const { return rang; }
+    void MRang(int r) { rang = r; }
+
 private:
     composant comp;
+    int rang = -1;
 };

@@ -301,3 +301,82 @@ TEST(Evolution, AnalogComparisonsAndCommands)
     EXPECT_EQ(m.Commandes()[1].ordre.genre, Ordre::Genre::Consigne);
     EXPECT_EQ(m.Commandes()[1].temps, 1500);
 }
+
+// ---- a chart generated the editor's way, long enough for three-digit ranks
+
+#include "FixturesPop.h"
+#include "GenereProgramme.h"
+#include "Grafcet.h"
+#include "elements/SGrafcet.h"
+#include "pop/POpera.h"
+
+#include "Brochage.h"
+
+TEST(Evolution, GeneratedChartOfFourHundredStepsRunsStepByStep)
+{
+    constexpr int N = 400;
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    for (int k = 1; k < N; ++k) {
+        g.Ajoute(ETAPE, p, ETAPE);
+        p.y += 34;
+    }
+    g.Ajoute(TRANSITION, p, ETAPE);
+    g.AjouteRetour(p, TPoint(160, 0), TPoint(100, 40));
+    g.NumEtape();
+    // Transitions in chart order: rising edge of a0, then the timer of the
+    // step above (one second), in turn; each step drives A0 or stores M1+1.
+    int t = 0, etape = 0;
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() == TRANSITION) {
+            s->MString(t % 2 == 0 ? std::string("\xAD" "a0") : "t/x" + std::to_string(10 * (t + 1)) + "/1");
+            ++t;
+        } else if (s->LType() == ACTION) {
+            s->MString(etape++ % 2 ? "A0|" : "M1+1|");
+        }
+    }
+    fixtures::Dossier dossier{"veldra-moteur-long"};
+    fixtures::Ecrit(dossier / "p_opera.lst",
+                    fixtures::OctetsPop({{0, 1, "Banc",
+                                          {fixtures::C(0, 0, 0, 1, "a0"), fixtures::C(0, 1, 1, 1, "A0"),
+                                           fixtures::C(2, 0, 0, 0, "t/x"), fixtures::C(2, 1, 0, 0, "Mxx")}}}));
+    POpera pop(0, std::string("Banc"), dossier.Prefixe());
+    const ResultatGeneration r = GenereProgramme(g, 0, "Banc", pop);
+    ASSERT_TRUE(r.reussi) << r.ligneGrafcet << r.ligneReceptivite << r.ligneAction;
+
+    Programme prog;
+    ErreurLecture e;
+    ASSERT_TRUE(LitProgramme(r.texte, prog, e)) << TexteErreur(e);
+    ASSERT_EQ(prog.nbEtapes, static_cast<std::size_t>(N));
+    Moteur m(std::move(prog));
+    m.NommeEtapes(NumerosEtapes(g));
+    POpera pop2(0, std::string("Banc"), dossier.Prefixe());
+    const Brochage b = BrochageDe(pop2);
+    const Signal* a0 = b.Cherche("a0");
+    const Signal* A0 = b.Cherche("A0");
+    ASSERT_NE(a0, nullptr);
+    ASSERT_NE(A0, nullptr);
+    m.Stabilise();
+    Temps maintenant = 0;
+    for (int k = 0; k < N; ++k) {
+        ASSERT_EQ(m.Actives(), std::vector<std::uint32_t>{std::uint32_t(k)}) << k;
+        ASSERT_EQ(b.Valeur(m, *A0), k % 2) << k;
+        if (k % 2 == 0) {
+            b.Ecrit(m, *a0, 1);
+            m.Stabilise();
+            b.Ecrit(m, *a0, 0);
+            m.Stabilise();
+        } else {
+            maintenant += 999;
+            m.Avance(maintenant);
+            ASSERT_EQ(m.Actives(), std::vector<std::uint32_t>{std::uint32_t(k)}) << k;
+            maintenant += 1;
+            m.Avance(maintenant);
+        }
+    }
+    EXPECT_EQ(m.Actives(), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(m.LitOctet(1), (N / 2 + 1) % 256); // initial step, then every other step
+    EXPECT_EQ(m.NomPlace(399), "4000");
+}
