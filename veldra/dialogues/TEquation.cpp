@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +36,15 @@ TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
     edit->setFont(police);
     edit->setFixedSize(Unites(137), UnitesV(26) + 2 * edit->frameWidth());
     le->addWidget(edit);
+    // Students meet step timers here first: the unit must be plain.
+    auto* aide = new QLabel(QStringLiteral("Temporisation : t/x5/3 est vraie quand l'étape 5 "
+                                           "est active depuis 3 secondes (durée en secondes)."),
+                            groupeEquation);
+    aide->setObjectName(QStringLiteral("aideTemporisation"));
+    aide->setWordWrap(true);
+    aide->setMaximumWidth(Unites(137));
+    le->addWidget(aide);
+    edit->setToolTip(aide->text());
     l->addWidget(groupeEquation);
 
     auto* bas = new QHBoxLayout;

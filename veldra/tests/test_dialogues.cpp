@@ -186,6 +186,8 @@ TEST(DialogueEquation, EmptyReceptivityShowsAndStoresOne)
     std::string e;
     TEquation d(nullptr, &e);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Réceptivité"));
+    // The hint gives the unit of step timers, which the run counts in seconds.
+    EXPECT_TRUE(Trouve<QLabel>(d, "aideTemporisation")->text().contains(QStringLiteral("secondes")));
     EXPECT_EQ(TexteEquation(d), "1");
     EXPECT_EQ(e, ""); // nothing written before OK
     Trouve<QPlainTextEdit>(d, "101")->clear();
