@@ -1,19 +1,63 @@
 #include "GrafcetWindow.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "Attente.h"
+#include "Chronogramme.h"
+#include "ControleurExecution.h"
+#include "Grafcet.h"
+#include "JournalEvolutions.h"
 #include "ListeVariables.h"
+#include "PanneauAttente.h"
+#include "PanneauEntrees.h"
+#include "PanneauSorties.h"
+#include "Scenario.h"
 #include "doc/TGrafDoc.h"
 #include "platform/Cp1252.h"
+#include "platform/Reglages.h"
+
+using moteur::Signal;
+
+namespace {
+
+QString Texte(const std::string& octets) { return QString::fromStdString(Cp1252VersUtf8(octets)); }
+
+// Steps shown on the timing chart at first; the others can be ticked.
+constexpr int ETAPES_COCHEES = 10;
+
+const double VITESSES[] = {0.25, 0.5, 1.0, 2.0, 5.0, 10.0};
+
+QGroupBox* Bloc(const QString& titre, QWidget* contenu)
+{
+    auto* b = new QGroupBox(titre);
+    auto* l = new QVBoxLayout(b);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(contenu);
+    return b;
+}
+
+} // namespace
 
 GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, QWidget*)
     : QWidget(parent, Qt::Window), document(doc), carte(c)
@@ -21,6 +65,7 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     setObjectName(QStringLiteral("GrafcetWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    controleur = new ControleurExecution(this);
     vue = new VueGrafcet(document);
 
     programme = new QPlainTextEdit;
@@ -28,47 +73,195 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     programme->setReadOnly(true);
     programme->setLineWrapMode(QPlainTextEdit::NoWrap);
     programme->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-
     variables = new ListeVariables;
+    entrees = new PanneauEntrees(*controleur);
+    sorties = new PanneauSorties(*controleur);
+    chrono = new Chronogramme;
+    journal = new JournalEvolutions;
+    attente = new PanneauAttente;
+    journal->SetNomTransition([this](std::uint32_t r) { return NomTransition(r); });
+    attente->SetNomTransition([this](std::uint32_t r) { return NomTransition(r); });
+
+    auto* onglets = new QTabWidget;
+    onglets->setObjectName(QStringLiteral("onglets"));
+    onglets->addTab(attente, QStringLiteral("Ce que le grafcet attend"));
+    onglets->addTab(journal, QStringLiteral("Journal"));
+    onglets->addTab(programme, QStringLiteral("Programme"));
+    onglets->addTab(variables, QStringLiteral("Variables"));
+
+    auto* gauche = new QSplitter(Qt::Vertical);
+    gauche->addWidget(vue);
+    gauche->addWidget(Bloc(QStringLiteral("Chronogramme"), chrono));
+    gauche->setStretchFactor(0, 3);
+    gauche->setStretchFactor(1, 2);
 
     auto* droite = new QSplitter(Qt::Vertical);
-    auto* blocProgramme = new QGroupBox(QStringLiteral("Programme"));
-    (new QVBoxLayout(blocProgramme))->addWidget(programme);
-    auto* blocVariables = new QGroupBox(QStringLiteral("Variables"));
-    (new QVBoxLayout(blocVariables))->addWidget(variables);
-    droite->addWidget(blocProgramme);
-    droite->addWidget(blocVariables);
+    droite->addWidget(Bloc(QStringLiteral("Entrées"), entrees));
+    droite->addWidget(Bloc(QStringLiteral("Sorties et mémoires"), sorties));
+    droite->addWidget(onglets);
+    droite->setStretchFactor(0, 2);
+    droite->setStretchFactor(1, 2);
+    droite->setStretchFactor(2, 3);
 
     auto* centre = new QSplitter(Qt::Horizontal);
-    centre->addWidget(vue);
+    centre->addWidget(gauche);
     centre->addWidget(droite);
     centre->setStretchFactor(0, 3);
     centre->setStretchFactor(1, 2);
 
-    panneau = new QGroupBox(QStringLiteral("Exécution"));
-    panneau->setObjectName(QStringLiteral("panneauExecution"));
-    etat = new QLabel;
-    etat->setObjectName(QStringLiteral("etatProgramme"));
-    etat->setWordWrap(true);
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"));
-    fermer->setObjectName(QStringLiteral("fermer"));
-    connect(fermer, &QPushButton::clicked, this, &QWidget::close);
-    auto* lignePanneau = new QHBoxLayout(panneau);
-    lignePanneau->addWidget(etat, 1);
-    lignePanneau->addWidget(fermer);
+    ConstruitCommandes();
 
     auto* l = new QVBoxLayout(this);
-    l->addWidget(centre, 1);
+    l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(panneau);
+    l->addWidget(centre, 1);
+
+    connect(controleur, &ControleurExecution::EtatChange, this, &GrafcetWindow::Actualise);
+    connect(controleur, &ControleurExecution::Evolue, this, &GrafcetWindow::SurEvolution);
+    connect(controleur, &ControleurExecution::RemiseAZero, this, [this] {
+        journal->clear();
+        chrono->Vide();
+        journal->Note(0, QStringLiteral("Situation initiale"));
+    });
+    connect(controleur, &ControleurExecution::EntreeChangee, this, [this](int, std::int32_t) { Echantillonne(); });
+    connect(controleur, &ControleurExecution::RejeuTermine, this, [this] {
+        if (const moteur::Moteur* m = controleur->Moteur())
+            journal->Note(m->Maintenant(), QStringLiteral("Fin du scénario"));
+    });
 
     const QString nom =
         document ? QFile::decodeName(QByteArray::fromStdString(document->GetTitle())) : QString();
     setWindowTitle(Titre(carte, nom));
-    resize(960, 640);
+    // Room for everything on a 1366 x 768 screen, never more than the screen.
+    QSize taille(1300, 720);
+    if (const QScreen* ecran = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        taille = taille.boundedTo(ecran->availableGeometry().size() - QSize(20, 40));
+    resize(taille);
+    centre->setSizes({taille.width() * 3 / 5, taille.width() * 2 / 5});
     Recharge();
 }
 
-GrafcetWindow::~GrafcetWindow() { SignaleFermeture(); }
+GrafcetWindow::~GrafcetWindow()
+{
+    if (filtreInstalle)
+        qApp->removeEventFilter(this);
+    SignaleFermeture();
+}
+
+void GrafcetWindow::ConstruitCommandes()
+{
+    panneau = new QGroupBox(QStringLiteral("Exécution"));
+    panneau->setObjectName(QStringLiteral("panneauExecution"));
+
+    auto bouton = [this](const QString& texte, const char* nom, const QKeySequence& touche, const QString& aide) {
+        auto* b = new QPushButton(texte);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setShortcut(touche);
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(aide, touche.toString(QKeySequence::NativeText)));
+        b->setAutoDefault(false);
+        return b;
+    };
+    demarrer = bouton(QStringLiteral("Démarrer"), "demarrer", QKeySequence(Qt::Key_F5),
+                      QStringLiteral("Fait avancer le temps simulé"));
+    pause = bouton(QStringLiteral("Pause"), "pause", QKeySequence(Qt::Key_F6),
+                   QStringLiteral("Arrête le temps simulé ; les entrées font encore évoluer le grafcet"));
+    pasAPas = bouton(QStringLiteral("Pas à pas"), "pasAPas", QKeySequence(Qt::Key_F10),
+                     QStringLiteral("Arrête le temps et franchit une seule évolution à chaque appui"));
+    reinitialiser = bouton(QStringLiteral("Réinitialiser"), "reinitialiser", QKeySequence(Qt::CTRL | Qt::Key_R),
+                           QStringLiteral("Revient au temps 0 et à la situation initiale"));
+    demarrer->setText(QStringLiteral("Démarrer [F5]"));
+    pause->setText(QStringLiteral("Pause [F6]"));
+    pasAPas->setText(QStringLiteral("Pas à pas [F10]"));
+    connect(demarrer, &QPushButton::clicked, controleur, &ControleurExecution::Demarre);
+    connect(pause, &QPushButton::clicked, controleur, &ControleurExecution::Pause);
+    connect(pasAPas, &QPushButton::clicked, controleur, &ControleurExecution::PasAPas);
+    connect(reinitialiser, &QPushButton::clicked, this, [this] {
+        controleur->Reinitialise();
+        MontreMessage(QString(), false);
+    });
+
+    vitesse = new QComboBox;
+    vitesse->setObjectName(QStringLiteral("vitesse"));
+    vitesse->setToolTip(QStringLiteral("Vitesse du temps simulé par rapport au temps réel"));
+    for (double v : VITESSES)
+        vitesse->addItem(QStringLiteral("×") + QString::number(v).replace(QLatin1Char('.'), QLatin1Char(',')), v);
+    vitesse->setCurrentIndex(2);
+    connect(vitesse, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int i) { controleur->SetVitesse(vitesse->itemData(i).toDouble()); });
+
+    temps = new QLabel;
+    temps->setObjectName(QStringLiteral("temps"));
+    temps->setMinimumWidth(110);
+    temps->setStyleSheet(QStringLiteral("font-weight: bold"));
+    situation = new QLabel;
+    situation->setObjectName(QStringLiteral("situation"));
+
+    enregistrer = new QPushButton(QStringLiteral("Enregistrer le scénario…"));
+    enregistrer->setObjectName(QStringLiteral("enregistrerScenario"));
+    enregistrer->setToolTip(QStringLiteral("Enregistre dans un fichier les changements d'entrées depuis le temps 0"));
+    rejouer = new QPushButton(QStringLiteral("Rejouer un scénario…"));
+    rejouer->setObjectName(QStringLiteral("rejouerScenario"));
+    rejouer->setToolTip(QStringLiteral("Repart du temps 0 et applique les changements d'entrées d'un fichier"));
+    connect(enregistrer, &QPushButton::clicked, this, [this] {
+        const QString chemin = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le scénario"),
+                                                            QStringLiteral("scenario.txt"),
+                                                            QStringLiteral("Scénarios (*.txt);;Tous les fichiers (*)"));
+        QString erreur;
+        if (!chemin.isEmpty() && !EnregistreScenario(chemin, &erreur))
+            QMessageBox::warning(this, QStringLiteral("Enregistrer le scénario"), erreur);
+    });
+    connect(rejouer, &QPushButton::clicked, this, [this] {
+        const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Rejouer un scénario"), QString(),
+                                                            QStringLiteral("Scénarios (*.txt);;Tous les fichiers (*)"));
+        QString erreur;
+        if (!chemin.isEmpty() && !RejoueScenario(chemin, &erreur))
+            QMessageBox::warning(this, QStringLiteral("Rejouer un scénario"), erreur);
+    });
+
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"));
+    fermer->setObjectName(QStringLiteral("fermer"));
+    fermer->setAutoDefault(false);
+    connect(fermer, &QPushButton::clicked, this, &QWidget::close);
+
+    etat = new QLabel;
+    etat->setObjectName(QStringLiteral("etatProgramme"));
+    etat->setWordWrap(true);
+    carteSimulee = new QLabel(QStringLiteral("Carte simulée : aucune carte n'est pilotée"));
+    carteSimulee->setObjectName(QStringLiteral("carteSimulee"));
+    carteSimulee->setStyleSheet(QStringLiteral(
+        "background: #fff3b0; color: #5a4500; border: 1px solid #d9b800; padding: 2px 6px; font-weight: bold"));
+    carteSimulee->setVisible(carte != 0);
+    message = new QLabel;
+    message->setObjectName(QStringLiteral("messageExecution"));
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message->hide();
+
+    auto* ligne1 = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(demarrer), static_cast<QWidget*>(pause), static_cast<QWidget*>(pasAPas),
+                       static_cast<QWidget*>(reinitialiser)})
+        ligne1->addWidget(w);
+    ligne1->addSpacing(8);
+    auto* etiquetteVitesse = new QLabel(QStringLiteral("Vitesse :"));
+    etiquetteVitesse->setBuddy(vitesse);
+    ligne1->addWidget(etiquetteVitesse);
+    ligne1->addWidget(vitesse);
+    ligne1->addSpacing(8);
+    ligne1->addWidget(temps);
+    ligne1->addWidget(situation, 1);
+    ligne1->addWidget(enregistrer);
+    ligne1->addWidget(rejouer);
+    ligne1->addWidget(fermer);
+    auto* ligne2 = new QHBoxLayout;
+    ligne2->addWidget(carteSimulee);
+    ligne2->addWidget(etat, 1);
+    auto* l = new QVBoxLayout(panneau);
+    l->setContentsMargins(6, 4, 6, 4);
+    l->setSpacing(4);
+    l->addLayout(ligne1);
+    l->addLayout(ligne2);
+    l->addWidget(message);
+}
 
 QString GrafcetWindow::Titre(short c, const QString& doc)
 {
@@ -80,23 +273,279 @@ QString GrafcetWindow::Titre(short c, const QString& doc)
 
 void GrafcetWindow::SetSurface(VueGrafcet::FabriqueSurface fabrique) { vue->SetSurface(std::move(fabrique)); }
 
+QString GrafcetWindow::NomTransition(std::uint32_t rang) const
+{
+    const QString nom = QStringLiteral("T%1").arg(rang);
+    Grafcet* g = document ? document->PGraf() : nullptr;
+    SGrafcet* t = g ? g->LSymb(static_cast<short>(rang), TRANSITION) : nullptr;
+    if (!t)
+        return nom;
+    std::string texte;
+    t->LString(texte);
+    return texte.empty() ? nom : QStringLiteral("%1 (%2)").arg(nom, Texte(texte));
+}
+
 void GrafcetWindow::Recharge()
 {
     const std::string texte = document ? document->LGraf() : std::string();
     programme->setPlainText(QString::fromStdString(Cp1252VersUtf8(texte)));
     variables->Remplit(document ? document->LVariab() : nullptr);
-    vue->Rafraichit();
+    Grafcet* g = document ? document->PGraf() : nullptr;
+    controleur->Decharge();
+    pistes.clear();
+    MontreMessage(QString(), false);
+    bool pret = false;
     // The run commands are offered only for a freshly generated diagram; the
     // window still says so when it is opened otherwise.
-    if (!document || texte.empty())
+    if (!document || !g || texte.empty()) {
         etat->setText(QStringLiteral("Aucun programme : lancez d'abord la génération du grafcet."));
-    else if (!document->IsGenerer())
+    } else if (!document->IsGenerer()) {
         etat->setText(QStringLiteral("Le programme n'est pas à jour ou contient des erreurs : "
                                      "relancez la génération."));
+    } else {
+        QString erreur;
+        if (controleur->Charge(texte, *g, Reglages().RepertoireDonnees(), erreur)) {
+            etat->setText(QStringLiteral("Programme généré ; variables utilisées : %1.").arg(variables->NbVariables()));
+            pret = true;
+        } else {
+            etat->setText(erreur);
+            etat->setStyleSheet(QStringLiteral("color: #b00000"));
+        }
+    }
+    if (pret) {
+        etat->setStyleSheet(QString());
+        DefinitPistes();
+        entrees->Reconstruit();
+        sorties->Reconstruit();
+        // Once more, now that the log and the timing chart are ready for
+        // the initial evolution.
+        controleur->Reinitialise();
+    } else {
+        if (g)
+            g->RazEtat();
+        DefinitPistes();
+        entrees->Reconstruit();
+        sorties->Reconstruit();
+        journal->clear();
+        attente->Efface(QStringLiteral("Aucun programme à exécuter."));
+        vue->SetSurcouche({}, {});
+        Actualise();
+    }
+    vue->Rafraichit();
+}
+
+void GrafcetWindow::DefinitPistes()
+{
+    pistes.clear();
+    QStringList noms;
+    std::vector<bool> analogiques, coches;
+    const moteur::Moteur* m = controleur->Moteur();
+    if (m) {
+        const moteur::Programme& p = m->LProgramme();
+        for (std::size_t i = 0; i < p.nbEtapes && i < p.places.size(); ++i) {
+            pistes.push_back({true, static_cast<int>(i)});
+            noms << QStringLiteral("X") + QString::fromStdString(m->NomPlace(static_cast<std::uint32_t>(i)));
+            analogiques.push_back(false);
+            coches.push_back(static_cast<int>(i) < ETAPES_COCHEES);
+        }
+        const auto& signaux = controleur->Brochage().signaux;
+        for (std::size_t i = 0; i < signaux.size(); ++i) {
+            pistes.push_back({false, static_cast<int>(i)});
+            noms << Texte(signaux[i].label);
+            const bool analogique = signaux[i].genre == Signal::Genre::EntreeAnalogique
+                                    || signaux[i].genre == Signal::Genre::SortieAnalogique;
+            analogiques.push_back(analogique);
+            coches.push_back(true);
+        }
+    }
+    chrono->DefinitPistes(noms, analogiques, coches);
+}
+
+void GrafcetWindow::Echantillonne()
+{
+    const moteur::Moteur* m = controleur->Moteur();
+    if (!m || pistes.empty())
+        return;
+    std::vector<std::int32_t> valeurs;
+    valeurs.reserve(pistes.size());
+    for (const Piste& p : pistes)
+        valeurs.push_back(p.etape ? (m->Active(static_cast<std::uint32_t>(p.indice)) ? 1 : 0)
+                                  : controleur->Valeur(p.indice));
+    chrono->Echantillonne(m->Maintenant(), valeurs);
+}
+
+void GrafcetWindow::SurEvolution(const moteur::Evolution& ev)
+{
+    if (const moteur::Moteur* m = controleur->Moteur())
+        journal->Ajoute(ev, *m);
+    Echantillonne();
+}
+
+void GrafcetWindow::MontreMessage(const QString& texte, bool erreur)
+{
+    message->setText(texte);
+    message->setStyleSheet(erreur ? QStringLiteral("color: #b00000; font-weight: bold; background: #ffe8e8; padding: 3px")
+                                  : QStringLiteral("color: #1f4f8f; padding: 3px"));
+    message->setVisible(!texte.isEmpty());
+}
+
+void GrafcetWindow::Actualise()
+{
+    const moteur::Moteur* m = controleur->Moteur();
+    Grafcet* g = document ? document->PGraf() : nullptr;
+    const bool pret = m != nullptr && g != nullptr;
+    demarrer->setEnabled(pret && !controleur->Bloque() && !controleur->EnMarche());
+    pause->setEnabled(pret && controleur->EnMarche());
+    pasAPas->setEnabled(pret && !controleur->Bloque());
+    reinitialiser->setEnabled(pret);
+    enregistrer->setEnabled(pret);
+    rejouer->setEnabled(pret);
+    vitesse->setEnabled(pret);
+    if (!pret) {
+        temps->setText(QString());
+        situation->setText(QString());
+        return;
+    }
+
+    g->SetEtat(moteur::EtatsGrafcet(*m, *g).data());
+    const std::vector<moteur::Attente> attentes =
+        moteur::CeQueLeGrafcetAttend(*m, controleur->Brochage(), controleur->Numeros());
+    std::vector<VueGrafcet::MarqueTransition> marques;
+    bool transitoire = false;
+    for (const auto& a : attentes) {
+        marques.push_back({static_cast<int>(a.transition), a.franchissable,
+                           PanneauAttente::Html(a, *m, NomTransition(a.transition))});
+        transitoire = transitoire || a.franchissable;
+    }
+    std::vector<VueGrafcet::TexteEtape> textes;
+    const std::size_t nbEtapes = m->LProgramme().nbEtapes;
+    for (std::uint32_t p : m->Actives())
+        if (p < nbEtapes)
+            textes.push_back({static_cast<int>(p), QString::fromStdString(moteur::TexteSecondes(m->DureeActivite(p)))});
+    vue->SetSurcouche(std::move(marques), std::move(textes));
+    attente->Montre(attentes, *m);
+    entrees->Actualise();
+    sorties->Actualise();
+    chrono->SetMaintenant(m->Maintenant());
+    Echantillonne();
+
+    temps->setText(QStringLiteral("t = %1 s").arg(
+        QString::number(static_cast<double>(m->Maintenant()) / 1000.0, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))));
+    QString mode;
+    if (controleur->Bloque())
+        mode = QStringLiteral("arrêtée");
+    else if (controleur->EnRejeu())
+        mode = QStringLiteral("rejeu du scénario");
+    else if (controleur->EnMarche())
+        mode = QStringLiteral("en marche");
+    else if (controleur->ModePasAPas())
+        mode = QStringLiteral("pas à pas");
     else
-        etat->setText(QStringLiteral("Programme généré ; variables utilisées : %1. "
-                                     "Le moteur d'exécution n'est pas encore disponible.")
-                          .arg(variables->NbVariables()));
+        mode = QStringLiteral("en pause");
+    QString s;
+    QString couleur;
+    if (controleur->Bloque()) {
+        s = QStringLiteral("Évolution sans fin");
+        couleur = QStringLiteral("#b00000");
+    } else if (transitoire) {
+        s = controleur->ModePasAPas() ? QStringLiteral("Situation transitoire : « Pas à pas » franchit l'évolution suivante")
+                                      : QStringLiteral("Situation transitoire");
+        couleur = QStringLiteral("#b35900");
+    } else {
+        s = QStringLiteral("Situation stable");
+        couleur = QStringLiteral("#00782f");
+    }
+    situation->setText(QStringLiteral("<span style='color:%1'><b>%2</b></span> — %3").arg(couleur, s, mode));
+    situation->setToolTip(s);
+    if (controleur->Bloque())
+        MontreMessage(QStringLiteral("Exécution arrêtée : %1 Réinitialisez pour reprendre.").arg(controleur->MessageErreur()),
+                      true);
+}
+
+bool GrafcetWindow::EnregistreScenario(const QString& chemin, QString* erreur)
+{
+    if (!controleur->Pret()) {
+        if (erreur)
+            *erreur = QStringLiteral("Aucun programme à exécuter : il n'y a pas de scénario.");
+        return false;
+    }
+    const QString nom = document ? QFile::decodeName(QByteArray::fromStdString(document->GetTitle())) : QString();
+    const std::string texte = moteur::EcritScenario(
+        controleur->ScenarioEnregistre(),
+        (QStringLiteral("Scénario enregistré par la simulation") + (nom.isEmpty() ? QString() : QStringLiteral(" de ") + nom))
+            .toStdString());
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly)
+        || f.write(texte.data(), static_cast<qint64>(texte.size())) != static_cast<qint64>(texte.size()) || !f.commit()) {
+        if (erreur)
+            *erreur = QStringLiteral("Impossible d'écrire le scénario %1 : %2").arg(chemin, f.errorString());
+        return false;
+    }
+    MontreMessage(QStringLiteral("Scénario enregistré dans %1.").arg(chemin), false);
+    return true;
+}
+
+bool GrafcetWindow::RejoueScenario(const QString& chemin, QString* erreur)
+{
+    QString raison;
+    QFile f(chemin);
+    if (!controleur->Pret()) {
+        raison = QStringLiteral("Aucun programme à exécuter.");
+    } else if (!f.open(QIODevice::ReadOnly)) {
+        raison = QStringLiteral("Impossible de lire le scénario %1 : %2").arg(chemin, f.errorString());
+    } else {
+        const QByteArray octets = f.readAll();
+        moteur::Scenario s;
+        std::string e;
+        std::size_t ligne = 0;
+        if (!moteur::LitScenario(octets.toStdString(), s, e, ligne))
+            raison = QStringLiteral("Scénario %1 illisible, %2").arg(chemin, QString::fromStdString(e));
+        else if (controleur->Rejoue(s, raison))
+            journal->Note(0, QStringLiteral("Rejeu du scénario %1").arg(QFileInfo(chemin).fileName()));
+    }
+    if (!raison.isEmpty()) {
+        MontreMessage(raison, true);
+        if (erreur)
+            *erreur = raison;
+        return false;
+    }
+    MontreMessage(QStringLiteral("Rejeu du scénario %1.").arg(chemin), false);
+    return true;
+}
+
+void GrafcetWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!filtreInstalle) {
+        qApp->installEventFilter(this);
+        filtreInstalle = true;
+    }
+}
+
+void GrafcetWindow::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (filtreInstalle) {
+        qApp->removeEventFilter(this);
+        filtreInstalle = false;
+    }
+}
+
+bool GrafcetWindow::eventFilter(QObject* objet, QEvent* e)
+{
+    // The input shortcuts work wherever the focus is in the window, except
+    // in the fields that take digits and letters.
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objet);
+    if (!w || w->window() != this || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w))
+        return false;
+    if (auto* liste = qobject_cast<QComboBox*>(w); liste && liste->isEditable())
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return entrees->Touche(k->key(), e->type() == QEvent::KeyPress, k->isAutoRepeat());
 }
 
 void GrafcetWindow::closeEvent(QCloseEvent* e)
@@ -110,5 +559,9 @@ void GrafcetWindow::SignaleFermeture()
     if (fermee)
         return;
     fermee = true;
+    controleur->Decharge();
+    // The editor shows the same chart: it must not keep the run's states.
+    if (Grafcet* g = document ? document->PGraf() : nullptr)
+        g->RazEtat();
     emit Fermee();
 }

@@ -1,24 +1,42 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "VueGrafcet.h"
 
 class QCloseEvent;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class Chronogramme;
+class ControleurExecution;
+class JournalEvolutions;
 class ListeVariables;
+class PanneauAttente;
+class PanneauEntrees;
+class PanneauSorties;
 class TGrafDoc;
 
-// The run window: the chart of a diagram document, read-only, beside the
-// program text of its last generation and the variables that program uses,
-// with the panel that drives the run (the "Exécution" panel, which the
-// simulation engine fills).
+namespace moteur {
+struct Evolution;
+}
+
+// The run window: the chart of a diagram document, read-only, running the
+// program of its last generation. Around the chart: the controls of the
+// inputs, the outputs and memories, the run's commands (start, pause, step
+// by step, reset, speed of simulated time), a timing chart, the log of the
+// evolutions, what the chart is waiting for, the program text and the
+// variables it uses, and the recording and replay of scenarios.
+//
+// Without a card driver, the execution on a card (card != 0) runs the same
+// simulation and says so.
 //
 // The editor opens it from its run commands and waits in a modal loop that
 // the signal Fermee ends. The window deletes itself when it is closed; it
-// never deletes the document.
+// never deletes the document, and it leaves its chart without active steps.
 class GrafcetWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,12 +57,22 @@ public:
     VueGrafcet* Vue() const { return vue; }
     // The place of the run's controls.
     QGroupBox* PanneauExecution() const { return panneau; }
+    ControleurExecution& Controleur() const { return *controleur; }
+    Chronogramme* Chrono() const { return chrono; }
 
     // The editor's screen surface for the chart (see VueGrafcet).
     void SetSurface(VueGrafcet::FabriqueSurface fabrique);
     // Reads the program text, the variables and the chart from the document
-    // again.
+    // again, and restarts the run on that program.
     void Recharge();
+
+    // The recorded input changes, written to a scenario file. False, with
+    // the French reason, when it cannot be written.
+    bool EnregistreScenario(const QString& chemin, QString* erreur = nullptr);
+    // Replays a scenario file from time 0. False, with the French reason
+    // (shown in the window too), when it cannot be read or names unknown
+    // inputs; the run is then left as it was.
+    bool RejoueScenario(const QString& chemin, QString* erreur = nullptr);
 
     // "Simulation" for card 0, else "Exécution - carte n"; followed by the
     // document's title when it has one.
@@ -56,16 +84,50 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    void ConstruitCommandes();
+    void DefinitPistes();
+    void Echantillonne();
+    void Actualise();
+    void SurEvolution(const moteur::Evolution& ev);
+    void MontreMessage(const QString& texte, bool erreur);
+    QString NomTransition(std::uint32_t rang) const;
     void SignaleFermeture();
 
     TGrafDoc* document;
     short carte;
+    ControleurExecution* controleur = nullptr;
     VueGrafcet* vue = nullptr;
     QPlainTextEdit* programme = nullptr;
     ListeVariables* variables = nullptr;
+    PanneauEntrees* entrees = nullptr;
+    PanneauSorties* sorties = nullptr;
+    Chronogramme* chrono = nullptr;
+    JournalEvolutions* journal = nullptr;
+    PanneauAttente* attente = nullptr;
     QGroupBox* panneau = nullptr;
     QLabel* etat = nullptr;
+    QLabel* carteSimulee = nullptr;
+    QLabel* message = nullptr;
+    QLabel* temps = nullptr;
+    QLabel* situation = nullptr;
+    QPushButton* demarrer = nullptr;
+    QPushButton* pause = nullptr;
+    QPushButton* pasAPas = nullptr;
+    QPushButton* reinitialiser = nullptr;
+    QPushButton* enregistrer = nullptr;
+    QPushButton* rejouer = nullptr;
+    QComboBox* vitesse = nullptr;
+    // The chronogram's signals: a step (place index) or a signal of the binding.
+    struct Piste {
+        bool etape;
+        int indice;
+    };
+    std::vector<Piste> pistes;
+    bool filtreInstalle = false;
     bool fermee = false;
 };

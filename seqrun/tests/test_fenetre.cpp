@@ -1,0 +1,542 @@
+// The run window on small generated charts, driven as a user drives it:
+// real widgets, offscreen, with QTest.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+#include <QSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Chronogramme.h"
+#include "ControleurExecution.h"
+#include "FixturesPop.h"
+#include "GenereProgramme.h"
+#include "Grafcet.h"
+#include "GrafcetWindow.h"
+#include "JournalEvolutions.h"
+#include "PanneauSorties.h"
+#include "Scenario.h"
+#include "doc/TGrafDoc.h"
+#include "elements/Elements.h"
+#include "platform/Reglages.h"
+#include "pop/POpera.h"
+
+using namespace fixtures;
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Step 1 (initial) -dcy-> step 2 (AV) -a0-> step 3 (AR) -T2-> step 1. With
+// a0 already true, dcy fires two transitions in a row: step 2 is transient.
+void Chaine(Grafcet& g, const char* t0 = "dcy", const char* t1 = "a0", const char* t2 = "t/x3/2")
+{
+    g.Place<Etape>(0, 100, 40)->MNumero(1);
+    g.Place<Action>(114, 50);
+    g.Place<Transition>(100, 74)->MString(t0);
+    g.Place<Etape>(1, 100, 86)->MNumero(2);
+    g.Place<Action>(114, 96)->MString("AV|");
+    g.Place<Transition>(100, 120)->MString(t1);
+    g.Place<Etape>(1, 100, 132)->MNumero(3);
+    g.Place<Action>(114, 142)->MString("AR|");
+    g.Place<Transition>(100, 166)->MString(t2);
+    g.Place<Retour>(TPoint(100, 178), TPoint(70, 0), TPoint(100, 40));
+}
+
+int PixelsRouges(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == QColor(255, 0, 0);
+    return n;
+}
+
+// The mean height of the red pixels: which step is lit.
+double HauteurRouge(const QImage& image)
+{
+    double somme = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(255, 0, 0)) {
+                somme += y;
+                ++n;
+            }
+    return n ? somme / n : -1;
+}
+
+class Fenetre : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<composant> signaux = {
+            C(0, 0, 0, 1, "a0", "Chariot \xE0 gauche"),
+            C(0, 0, 0, 2, "a1", "Chariot \xE0 droite"),
+            C(0, 0, 0, 4, "dcy", "D\xE9part cycle"),
+            C(1, 0, 0, 0, "v", "Vitesse"),
+            C(0, 1, 1, 1, "AV", "Avancer"),
+            C(0, 1, 1, 2, "AR", "Reculer"),
+            C(2, 0, 0, 0, "t/x"),
+            C(2, 1, 0, 0, "Mxx"),
+            C(2, 1, 0, 0, "Wxx"),
+            C(2, 0, 0, 0, "Bxx"),
+        };
+        Ecrit(donnees / "p_opera.lst", OctetsPop({{0, 1, "P", signaux}, {2, 1, "P", signaux}}));
+        // The window finds the operative part in the settings' data directory.
+        const std::string reglages = (donnees / "veldra.ini").string();
+        qputenv("VELDRA_SETTINGS", QByteArray::fromStdString(reglages));
+        Reglages r(reglages);
+        r.Ecrit(Reglages::CLE_VELDRA, "PATH", donnees.Prefixe());
+        ASSERT_TRUE(r.Sauve());
+    }
+    void TearDown() override
+    {
+        fenetre.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Genere(char carte = 0)
+    {
+        POpera pop(carte, "P", donnees.Prefixe());
+        const ResultatGeneration r = GenereProgramme(*doc.PGraf(), carte, "P", pop);
+        ASSERT_TRUE(r.reussi) << r.ligneGrafcet << r.ligneAction << r.ligneReceptivite;
+        doc.EGraf(r.texte);
+        doc.SetGenerer(true);
+    }
+
+    GrafcetWindow& Ouvre(short carte = 0)
+    {
+        fenetre = std::make_unique<GrafcetWindow>(nullptr, &doc, carte);
+        fenetre->setAttribute(Qt::WA_DeleteOnClose, false);
+        fenetre->resize(1280, 720);
+        fenetre->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+        return *fenetre;
+    }
+
+    template <class T>
+    T* Trouve(const char* nom)
+    {
+        T* w = fenetre->findChild<T*>(QString::fromUtf8(nom));
+        EXPECT_NE(w, nullptr) << nom;
+        return w;
+    }
+
+    int Indice(const char* label)
+    {
+        const auto& s = fenetre->Controleur().Brochage().signaux;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (s[i].label == label)
+                return static_cast<int>(i);
+        ADD_FAILURE() << label;
+        return -1;
+    }
+    bool Active(short rang) { return static_cast<Etape*>(doc.PGraf()->LSymb(rang, ETAPE))->LEtat(); }
+    std::vector<bool> Etapes() { return {Active(0), Active(1), Active(2)}; }
+    QString Situation() { return Trouve<QLabel>("situation")->text(); }
+    void Clique(const char* nom) { QTest::mouseClick(Trouve<QAbstractButton>(nom), Qt::LeftButton); }
+    QImage Graphe() { return fenetre->Vue()->viewport()->grab().toImage(); }
+    const Chronogramme::Piste& Piste(const QString& nom)
+    {
+        for (const auto& p : fenetre->Chrono()->Pistes())
+            if (p.nom == nom)
+                return p;
+        static const Chronogramme::Piste aucune;
+        ADD_FAILURE() << nom.toStdString();
+        return aucune;
+    }
+
+    Dossier donnees{"veldra-seqrun"};
+    TGrafDoc doc{nullptr};
+    std::unique_ptr<GrafcetWindow> fenetre;
+};
+
+using B = std::vector<bool>;
+using Points = std::vector<std::pair<std::int64_t, std::int32_t>>;
+
+TEST_F(Fenetre, AnInputControlMovesTheChartOnScreen)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("etatProgramme"))
+                    ->text()
+                    .startsWith(QStringLiteral("Programme généré ; variables utilisées : ")));
+    EXPECT_FALSE(Trouve<QLabel>("carteSimulee")->isVisible());
+
+    // One control per input in file order, with its designation and shortcut.
+    auto* dcy = Trouve<QToolButton>("entree_dcy");
+    ASSERT_NE(dcy, nullptr);
+    EXPECT_EQ(dcy->text(), QStringLiteral("dcy  [3]"));
+    EXPECT_EQ(Trouve<QToolButton>("entree_a0")->text(), QStringLiteral("a0  [1]"));
+    EXPECT_NE(Trouve<QSlider>("curseur_v"), nullptr);
+    EXPECT_NE(Trouve<QSpinBox>("valeur_v"), nullptr);
+    bool designation = false;
+    for (QLabel* l : f.findChildren<QLabel*>())
+        designation = designation || l->text() == QStringLiteral("Départ cycle");
+    EXPECT_TRUE(designation);
+
+    // The initial situation, drawn in red.
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+    const QImage avant = Graphe();
+    EXPECT_GT(PixelsRouges(avant), 50);
+    ASSERT_EQ(f.Vue()->Transitions().size(), 1u);
+    EXPECT_EQ(f.Vue()->Transitions()[0].rang, 0);
+    EXPECT_FALSE(f.Vue()->Transitions()[0].franchissable);
+
+    Clique("entree_dcy");
+    EXPECT_TRUE(dcy->isChecked());
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    const QImage apres = Graphe();
+    EXPECT_GT(PixelsRouges(apres), 50);
+    EXPECT_GT(HauteurRouge(apres), HauteurRouge(avant) + 20);
+    EXPECT_TRUE(Trouve<Lampe>("sortie_AV")->Allumee());
+    EXPECT_FALSE(Trouve<Lampe>("sortie_AR")->Allumee());
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation stable")));
+
+    // What the chart waits for, on the panel and as the transition's tooltip.
+    ASSERT_EQ(f.Vue()->Transitions().size(), 1u);
+    EXPECT_EQ(f.Vue()->Transitions()[0].rang, 1);
+    const SGrafcet* t1 = doc.PGraf()->LSymb(1, TRANSITION);
+    const QString bulle = f.Vue()->BulleEn(f.Vue()->RectVue(*t1).center());
+    EXPECT_TRUE(bulle.contains(QStringLiteral("a0 = 0"))) << bulle.toStdString();
+    EXPECT_TRUE(bulle.contains(QStringLiteral("#c00000"))) << "false term highlighted";
+    EXPECT_EQ(f.Vue()->BulleEn(QPoint(-50, -50)), QString());
+    EXPECT_TRUE(Trouve<QTextBrowser>("attente")->toPlainText().contains(QStringLiteral("a0 = 0")));
+
+    // The chronogram recorded the change, and draws it.
+    EXPECT_EQ(Piste(QStringLiteral("dcy")).points, (Points{{0, 0}, {0, 1}}));
+    EXPECT_EQ(Piste(QStringLiteral("X2")).points, (Points{{0, 0}, {0, 1}}));
+    const QImage trace = Trouve<QWidget>("traceChronogramme")->grab().toImage();
+    int bleus = 0;
+    for (int y = 0; y < trace.height(); ++y)
+        for (int x = 0; x < trace.width(); ++x)
+            bleus += trace.pixelColor(x, y) == QColor(20, 90, 190);
+    EXPECT_GT(bleus, 20);
+
+    // The log names the steps by their chart numbers.
+    const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
+    ASSERT_FALSE(lignes.isEmpty());
+    EXPECT_EQ(lignes.back(), QStringLiteral("0,000 s | T0 (dcy) | 2 | 1 | stable"));
+
+    // The keyboard: a0 is key 1, anywhere in the window.
+    QTest::keyClick(Trouve<QWidget>("journal"), Qt::Key_1);
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    EXPECT_TRUE(Trouve<QToolButton>("entree_a0")->isChecked());
+
+    // Push-button mode: true only while held.
+    auto* a1 = Trouve<QToolButton>("entree_a1");
+    Trouve<QCheckBox>("poussoir_a1")->setChecked(true);
+    QTest::mousePress(a1, Qt::LeftButton);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 1);
+    QTest::mouseRelease(a1, Qt::LeftButton);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 0);
+    QTest::keyPress(&f, Qt::Key_2);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 1);
+    QTest::keyRelease(&f, Qt::Key_2);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 0);
+
+    // The analog input.
+    Trouve<QSpinBox>("valeur_v")->setValue(120);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("v")), 120);
+    EXPECT_EQ(Trouve<QSlider>("curseur_v")->value(), 120);
+}
+
+TEST_F(Fenetre, StepByStepShowsEachTransientSituation)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    Clique("entree_a0");
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+    Clique("pasAPas");
+    EXPECT_TRUE(f.Controleur().ModePasAPas());
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation stable")));
+
+    // dcy makes T0 then T1 firable: one press, one evolution.
+    Clique("entree_dcy");
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation transitoire"))) << Situation().toStdString();
+    Clique("pasAPas");
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation transitoire")));
+    ASSERT_EQ(f.Vue()->Transitions().size(), 1u);
+    EXPECT_TRUE(f.Vue()->Transitions()[0].franchissable);
+    // Continuous actions wait for a stable situation.
+    EXPECT_FALSE(Trouve<Lampe>("sortie_AV")->Allumee());
+    Clique("pasAPas");
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    Clique("pasAPas");
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation stable")));
+    EXPECT_TRUE(Trouve<Lampe>("sortie_AR")->Allumee());
+    const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_TRUE(lignes[lignes.size() - 2].endsWith(QStringLiteral("T0 (dcy) | 2 | 1 | transitoire")))
+        << lignes[lignes.size() - 2].toStdString();
+    EXPECT_TRUE(lignes.back().endsWith(QStringLiteral("T1 (a0) | 3 | 2 | stable"))) << lignes.back().toStdString();
+    // The transient step shows on the chronogram as a pulse of no duration.
+    EXPECT_EQ(Piste(QStringLiteral("X2")).points, (Points{{0, 0}, {0, 1}, {0, 0}}));
+}
+
+TEST_F(Fenetre, SimulatedTimeDrivesTheTimersAndTheClock)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    Clique("entree_a0");
+    Clique("entree_dcy");
+    ASSERT_EQ(Etapes(), (B{false, false, true}));
+    ControleurExecution& c = f.Controleur();
+    c.AvanceDe(1500);
+    ASSERT_EQ(f.Vue()->TextesEtapes().size(), 1u);
+    EXPECT_EQ(f.Vue()->TextesEtapes()[0].texte, QStringLiteral("1,5 s"));
+    EXPECT_TRUE(Trouve<QTextBrowser>("attente")->toPlainText().contains(QStringLiteral("1,5 s sur 2 s")));
+    EXPECT_EQ(Trouve<QLabel>("temps")->text(), QStringLiteral("t = 1,500 s"));
+    // The timer expires at 2 s exactly, inside a longer slice of time; dcy
+    // and a0 are still true, so the cycle starts again at once.
+    c.AvanceDe(800);
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
+    EXPECT_TRUE(lignes.join('\n').contains(QStringLiteral("2,000 s | T2 (t/x3/2) | 1 | 3 | transitoire")))
+        << lignes.join('\n').toStdString();
+    EXPECT_EQ(Piste(QStringLiteral("X3")).points, (Points{{0, 0}, {0, 1}, {2000, 0}, {2000, 1}}));
+
+    // The real clock, ten times faster: never blocking, moving on.
+    Trouve<QComboBox>("vitesse")->setCurrentIndex(5);
+    EXPECT_EQ(c.Vitesse(), 10.0);
+    Clique("demarrer");
+    EXPECT_TRUE(c.EnMarche());
+    EXPECT_FALSE(Trouve<QPushButton>("demarrer")->isEnabled());
+    QTest::qWait(300);
+    Clique("pause");
+    EXPECT_FALSE(c.EnMarche());
+    const auto t = c.Moteur()->Maintenant();
+    EXPECT_GT(t, 2300 + 1000);
+    QTest::qWait(100);
+    EXPECT_EQ(c.Moteur()->Maintenant(), t);
+
+    Clique("reinitialiser");
+    EXPECT_EQ(c.Moteur()->Maintenant(), 0);
+    // The inputs keep their values: dcy and a0 take the chart to step 3.
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    EXPECT_EQ(Piste(QStringLiteral("X3")).points.front().first, 0);
+}
+
+TEST_F(Fenetre, ScenarioRoundTripsAndReplays)
+{
+    // A rising edge of dcy starts the cycle: back at step 1, dcy still true
+    // does not start it again.
+    Chaine(*doc.PGraf(), "\xAD" "dcy", "a0", "a1");
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    c.AvanceDe(500);
+    Clique("entree_dcy");
+    c.AvanceDe(1250);
+    Clique("entree_a0");
+    c.AvanceDe(250);
+    Trouve<QSpinBox>("valeur_v")->setValue(42);
+    Clique("entree_a1");
+    c.AvanceDe(1000);
+    ASSERT_EQ(Etapes(), (B{true, false, false}));
+    const auto chronoAvant = fenetre->Chrono()->Pistes();
+
+    const QString fichier = QString::fromStdString((donnees / "cycle.txt").string());
+    QString erreur;
+    ASSERT_TRUE(f.EnregistreScenario(fichier, &erreur)) << erreur.toStdString();
+    QFile lu(fichier);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    moteur::Scenario s;
+    std::string e;
+    std::size_t ligne = 0;
+    ASSERT_TRUE(moteur::LitScenario(lu.readAll().toStdString(), s, e, ligne)) << e;
+    std::vector<std::tuple<std::int64_t, std::string, int, bool>> ecrits;
+    for (const auto& ev : s.evenements)
+        ecrits.emplace_back(ev.temps, ev.nom, ev.valeur, ev.fin);
+    EXPECT_EQ(ecrits, (std::vector<std::tuple<std::int64_t, std::string, int, bool>>{
+                          {500, "dcy", 1, false},
+                          {1750, "a0", 1, false},
+                          {2000, "v", 42, false},
+                          {2000, "a1", 1, false},
+                          {3000, "", 0, true}}));
+
+    // Replayed from every input at 0, it gives the same run and stops at its end.
+    Clique("entree_dcy");
+    c.Reinitialise();
+    ASSERT_TRUE(f.RejoueScenario(fichier, &erreur)) << erreur.toStdString();
+    EXPECT_TRUE(c.EnRejeu());
+    EXPECT_EQ(c.Valeur(Indice("dcy")), 0);
+    c.AvanceDe(1000);
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    EXPECT_TRUE(Trouve<QToolButton>("entree_dcy")->isChecked()) << "the controls follow the replay";
+    c.AvanceDe(5000);
+    EXPECT_FALSE(c.EnRejeu());
+    EXPECT_FALSE(c.EnMarche());
+    EXPECT_EQ(c.Moteur()->Maintenant(), 3000);
+    EXPECT_EQ(Trouve<QSpinBox>("valeur_v")->value(), 42);
+    for (const auto& p : chronoAvant)
+        EXPECT_EQ(Piste(p.nom).points, p.points) << p.nom.toStdString();
+    // Recorded again, the replay gives the same file.
+    const QString encore = QString::fromStdString((donnees / "encore.txt").string());
+    ASSERT_TRUE(f.EnregistreScenario(encore));
+    QFile a(fichier), b(encore);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // Unknown names and unreadable files: a message, the run untouched.
+    struct Cas {
+        const char* texte;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"0 dcy=1\n1.5 inconnu=1\n", "ligne 2 : « inconnu » n'est pas une entrée"},
+        {"0 AV=1\n", "« AV » n'est pas une entrée"},
+        {"n'importe quoi\n", "ligne 1"},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.texte);
+        const QString mauvais = QString::fromStdString((donnees / "mauvais.txt").string());
+        QFile m(mauvais);
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        m.write(k.texte);
+        m.close();
+        EXPECT_FALSE(f.RejoueScenario(mauvais, &erreur));
+        EXPECT_TRUE(erreur.contains(QString::fromUtf8(k.attendu))) << erreur.toStdString();
+        EXPECT_TRUE(Trouve<QLabel>("messageExecution")->isVisible());
+        EXPECT_EQ(c.Moteur()->Maintenant(), 3000);
+    }
+    EXPECT_FALSE(f.RejoueScenario(QString::fromStdString((donnees / "absent.txt").string()), &erreur));
+}
+
+TEST_F(Fenetre, ExportsOfTheChronogram)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    Clique("entree_a0");
+    f.Controleur().AvanceDe(500);
+    Clique("entree_dcy");
+    f.Controleur().AvanceDe(2500);
+    Chronogramme* c = f.Chrono();
+    const QString png = QString::fromStdString((donnees / "c.png").string());
+    const QString svg = QString::fromStdString((donnees / "c.svg").string());
+    const QString csv = QString::fromStdString((donnees / "c.csv").string());
+    ASSERT_TRUE(c->ExportePng(png));
+    ASSERT_TRUE(c->ExporteSvg(svg));
+    ASSERT_TRUE(c->ExporteCsv(csv));
+    QImage image;
+    ASSERT_TRUE(image.load(png));
+    EXPECT_GT(image.width(), 100);
+    EXPECT_TRUE(QSvgRenderer(svg).isValid());
+    QFile fichier(csv);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(fichier.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lignes.size(), 3);
+    // The binding lists the logical inputs, the outputs, then the analog signals.
+    EXPECT_EQ(lignes[0], QStringLiteral("temps (s);X1;X2;X3;a0;a1;dcy;AV;AR;v"));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("0,500;0;0;1;1;0;1;0;1;0"))) << lignes.join('\n').toStdString();
+    // Only the ticked signals are exported.
+    c->Choisit(0, false);
+    EXPECT_TRUE(c->TexteCsv().startsWith(QStringLiteral("temps (s);X2;X3;a0;")));
+    // A file that cannot be written says so.
+    QString erreur;
+    EXPECT_FALSE(c->ExporteCsv(QStringLiteral("/nonexistent/dir/c.csv"), &erreur));
+    EXPECT_FALSE(erreur.isEmpty());
+}
+
+TEST_F(Fenetre, AnUnendingEvolutionStopsTheRunWithItsMessage)
+{
+    // dcy true: 1 -> 2 -> 1 -> ... for ever.
+    Chaine(*doc.PGraf(), "dcy", "dcy", "dcy");
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    Clique("demarrer");
+    Clique("entree_dcy");
+    auto* message = Trouve<QLabel>("messageExecution");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains(QString::fromStdString(f.Controleur().Moteur()->Erreur())));
+    EXPECT_FALSE(f.Controleur().Moteur()->Erreur().empty());
+    EXPECT_FALSE(f.Controleur().EnMarche());
+    EXPECT_FALSE(Trouve<QPushButton>("demarrer")->isEnabled());
+    EXPECT_FALSE(Trouve<QPushButton>("pasAPas")->isEnabled());
+    EXPECT_TRUE(Situation().contains(QStringLiteral("sans fin")));
+    // Back to work once the cause is gone.
+    Clique("entree_dcy");
+    Clique("reinitialiser");
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(Trouve<QPushButton>("demarrer")->isEnabled());
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+}
+
+TEST_F(Fenetre, ProgramsThatCannotRun)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    struct Cas {
+        const char* programme;
+        bool genere;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"E00IA00R00001Z\nNR=01\nL00", true, "Le programme ne peut pas être lu, ligne 3, colonne"},
+        {"", true, "Aucun programme"},
+        {"E00IA00R00001Z\n", false, "Le programme n'est pas à jour"},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.attendu);
+        doc.EGraf(k.programme);
+        doc.SetGenerer(k.genere);
+        GrafcetWindow& f = Ouvre();
+        EXPECT_TRUE(Trouve<QLabel>("etatProgramme")->text().startsWith(QString::fromUtf8(k.attendu)))
+            << Trouve<QLabel>("etatProgramme")->text().toStdString();
+        EXPECT_FALSE(f.Controleur().Pret());
+        EXPECT_FALSE(Trouve<QPushButton>("demarrer")->isEnabled());
+        EXPECT_FALSE(Trouve<QPushButton>("pasAPas")->isEnabled());
+        EXPECT_EQ(Etapes(), (B{false, false, false}));
+        QString erreur;
+        EXPECT_FALSE(f.RejoueScenario(QStringLiteral("/tmp/x"), &erreur));
+        EXPECT_FALSE(f.EnregistreScenario(QStringLiteral("/tmp/x"), &erreur));
+    }
+}
+
+TEST_F(Fenetre, ClosingLeavesTheChartWithoutActiveSteps)
+{
+    Chaine(*doc.PGraf());
+    Genere(2);
+    fenetre = std::make_unique<GrafcetWindow>(nullptr, &doc, 2);
+    GrafcetWindow* f = fenetre.release(); // deletes itself on close
+    QPointer<GrafcetWindow> garde(f);
+    QSignalSpy fermee(f, &GrafcetWindow::Fermee);
+    f->show();
+    auto* carte = f->findChild<QLabel*>(QStringLiteral("carteSimulee"));
+    ASSERT_NE(carte, nullptr);
+    EXPECT_TRUE(carte->isVisible());
+    EXPECT_EQ(carte->text(), QStringLiteral("Carte simulée : aucune carte n'est pilotée"));
+    EXPECT_TRUE(f->windowTitle().startsWith(QStringLiteral("Exécution - carte 2")));
+    QTest::mouseClick(f->findChild<QToolButton*>(QStringLiteral("entree_dcy")), Qt::LeftButton);
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    f->close();
+    EXPECT_EQ(fermee.count(), 1);
+    EXPECT_EQ(Etapes(), (B{false, false, false}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(garde.isNull());
+    EXPECT_EQ(fermee.count(), 1);
+}
+
+} // namespace
