@@ -288,14 +288,28 @@ bool Moteur::QuelqueChoseFranchissable()
     return false;
 }
 
-void Moteur::FinEvaluation()
+void Moteur::InstantaneMemoire()
 {
-    ++evaluation;
-    std::copy(entrees.begin(), entrees.end(), entreesAvant.begin());
     if (frontsMemoire) {
         for (std::size_t i = 0; i < memoire.size(); ++i)
             memoireAvant[i] = Octet(i);
     }
+}
+
+void Moteur::FinEvaluation()
+{
+    ++evaluation;
+    std::copy(entrees.begin(), entrees.end(), entreesAvant.begin());
+}
+
+bool Moteur::SituationStable()
+{
+    InstantaneMemoire();
+    FinEvaluation();
+    // Continuous memory bits are receptivities too: when the stable
+    // situation changes them, the chart evolves again.
+    stable = !EmetContinues();
+    return stable;
 }
 
 // ---- running
@@ -309,9 +323,7 @@ bool Moteur::Franchit()
             franchissables.push_back(r);
     }
     if (franchissables.empty()) {
-        FinEvaluation();
-        EmetContinues();
-        stable = true;
+        SituationStable();
         return false;
     }
     std::sort(franchissables.begin(), franchissables.end());
@@ -355,22 +367,26 @@ bool Moteur::Franchit()
     }
     std::sort(ev.activees.begin(), ev.activees.end());
     std::sort(ev.desactivees.begin(), ev.desactivees.end());
-    FinEvaluation();
-    // Actions on activation, in rank order: memories they change are seen by
-    // the next evaluation.
+    // Actions on activation, in rank order. Their conditions see the inputs
+    // as this evaluation saw them; the memories they change (and their
+    // edges) are seen by the next evaluation.
+    InstantaneMemoire();
     for (auto a : ev.activees) {
         if (a < programme.nbEtapes)
             ExecuteActivation(a);
     }
+    FinEvaluation();
     for (auto a : ev.activees)
         temoins.push_back(a);
     if (temoins.size() > 4 * TEMOINS)
         temoins.erase(temoins.begin(), temoins.end() - static_cast<std::ptrdiff_t>(TEMOINS));
 
-    ev.stable = !QuelqueChoseFranchissable();
-    stable = ev.stable;
-    if (stable)
-        EmetContinues();
+    // Looking ahead tells the observer whether this situation is stable; when
+    // it is, that look was its evaluation.
+    stable = false;
+    if (!QuelqueChoseFranchissable())
+        SituationStable();
+    ev.stable = stable;
     if (observateur)
         observateur(ev);
     return true;
@@ -382,13 +398,16 @@ Moteur::Resultat Moteur::Stabilise()
         return Resultat::SansFin;
     temoins.clear();
     std::size_t n = 0;
-    while (Franchit()) {
+    for (;;) {
+        Franchit();
         if (stable)
             return Resultat::Stable;
         if (++n >= limite) {
             std::set<std::uint32_t> enCause(
                 temoins.end() - static_cast<std::ptrdiff_t>(std::min(temoins.size(), TEMOINS)),
                 temoins.end());
+            if (enCause.empty()) // continuous bits that never settle
+                enCause.insert(actives.begin(), actives.end());
             std::string noms;
             for (auto p : enCause)
                 noms += (noms.empty() ? "" : ", ") + NomPlace(p);
@@ -507,11 +526,14 @@ void Moteur::ExecuteActivation(std::uint32_t etape)
     }
 }
 
-void Moteur::EmetContinues()
+bool Moteur::EmetContinues()
 {
     std::copy(sortiesMemorisees.begin(), sortiesMemorisees.end(), sorties.begin());
-    for (auto i : octetsContinus)
+    anciensBits.clear();
+    for (auto i : octetsContinus) {
+        anciensBits.emplace_back(i, bitsContinus[i]);
         bitsContinus[i] = 0;
+    }
     octetsContinus.clear();
     for (auto p : actives) {
         if (p >= programme.nbEtapes || !continues[p])
@@ -523,11 +545,22 @@ void Moteur::EmetContinues()
                 if (o.indice < sorties.size())
                     sorties[o.indice] = static_cast<std::uint8_t>(sorties[o.indice] | o.masque);
             } else if (o.indice < bitsContinus.size()) {
+                if (bitsContinus[o.indice] == 0)
+                    octetsContinus.push_back(o.indice);
                 bitsContinus[o.indice] = static_cast<std::uint8_t>(bitsContinus[o.indice] | o.masque);
-                octetsContinus.push_back(o.indice);
             }
         }
     }
+    bool change = false;
+    for (const auto& [i, avant] : anciensBits)
+        change = change || bitsContinus[i] != avant;
+    for (auto i : octetsContinus) {
+        bool connu = false;
+        for (const auto& a : anciensBits)
+            connu = connu || a.first == i;
+        change = change || !connu;
+    }
+    return change;
 }
 
 // ---- state

@@ -66,8 +66,9 @@ public:
 
     // ---- running ----
     // One evolution: fires every firable transition together and runs the
-    // actions on activation. False when nothing was firable: the situation is
-    // stable, and its continuous actions have been emitted.
+    // actions on activation. False when nothing was firable: the continuous
+    // actions have then been emitted, and the situation is stable unless they
+    // changed a memory bit that a receptivity reads (Stable() tells).
     bool Franchit();
     // Evolves until the situation is stable (or found never to become so).
     Resultat Stabilise();
@@ -123,8 +124,11 @@ private:
     void Candidates();
     bool QuelqueChoseFranchissable();
     void ExecuteActivation(std::uint32_t etape);
-    void EmetContinues();
+    // Emits the continuous actions; true when that changed a memory bit.
+    bool EmetContinues();
+    void InstantaneMemoire();
     void FinEvaluation();
+    bool SituationStable();
 
     Programme programme;
     std::vector<int> numerosEtapes;
@@ -151,6 +155,7 @@ private:
     std::vector<std::int32_t> sortiesAnalogiques;
     std::vector<std::uint8_t> memoire, memoireAvant, bitsContinus;
     std::vector<std::uint16_t> octetsContinus;
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> anciensBits;
     std::vector<std::uint16_t> mots;
     bool frontsMemoire = false;
     std::vector<Commande> commandes;

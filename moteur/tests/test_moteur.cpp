@@ -284,6 +284,25 @@ TEST(Evolution, MemoriesWordsBitsAndComparisons)
     EXPECT_TRUE(m.LitBit(0, 0x02)) << "continuous bit under its condition";
 }
 
+// Memory bits set by actions are inputs of the receptivities: a continuous
+// bit emitted in a stable situation, or the rising edge of a stored bit,
+// makes the chart evolve again at once.
+TEST(Evolution, MemoryBitsSetByActionsMoveTheChart)
+{
+    const struct {
+        const char* action;
+        const char* receptivite;
+    } cas[] = {{"B0001", "B0001FRZ"}, {"BB000101", "B0001C01FRZ"}};
+    for (const auto& c : cas) {
+        // 0 -(e1)-> 1 and, in parallel, 2 -(bit B0)-> 3.
+        Moteur m = Charge(Texte("E00IA00R00001E01A01RE02IA02R01003E03A03R", {"L0001FRZ", c.receptivite},
+                                {"", c.action, "", ""}));
+        Met(m, 1, true);
+        EXPECT_EQ(m.Stabilise(), Moteur::Resultat::Stable) << c.action;
+        EXPECT_EQ(Actives(m), (V{1, 3})) << c.action;
+    }
+}
+
 TEST(Evolution, AnalogComparisonsAndCommands)
 {
     // 0 -(analog channel 2 > 0x1F)-> 1 ; step 1 issues a carriage function and a set-point.
