@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
@@ -72,8 +73,15 @@ Chronogramme::Chronogramme(QWidget* parent) : QWidget(parent)
     liste->setToolTip(QStringLiteral("Cochez les signaux à tracer"));
     liste->setMaximumWidth(140);
     liste->setMinimumWidth(90);
-    connect(liste, &QListWidget::itemChanged, this, [this] { trace->update(); });
+    connect(liste, &QListWidget::itemChanged, this, [this] { MetAJourHauteur(); });
     trace = new Trace(*this);
+    // Many signals scroll; the traces keep a readable height.
+    auto* defilement = new QScrollArea;
+    defilement->setObjectName(QStringLiteral("defilementChronogramme"));
+    defilement->setWidgetResizable(true);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(trace);
 
     choixDuree = new QComboBox;
     choixDuree->setObjectName(QStringLiteral("dureeChronogramme"));
@@ -97,7 +105,7 @@ Chronogramme::Chronogramme(QWidget* parent) : QWidget(parent)
 
     auto* droite = new QVBoxLayout;
     droite->setContentsMargins(0, 0, 0, 0);
-    droite->addWidget(trace, 1);
+    droite->addWidget(defilement, 1);
     droite->addLayout(outils);
 
     auto* l = new QHBoxLayout(this);
@@ -124,6 +132,12 @@ void Chronogramme::DefinitPistes(const QStringList& noms, const std::vector<bool
         const bool coche = i < static_cast<int>(coches.size()) && coches[static_cast<std::size_t>(i)];
         item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
     }
+    MetAJourHauteur();
+}
+
+void Chronogramme::MetAJourHauteur()
+{
+    trace->setMinimumHeight(static_cast<int>(Choisies().size()) * HAUTEUR_PISTE + HAUTEUR_AXE + 8);
     trace->update();
 }
 
@@ -205,25 +219,28 @@ void Chronogramme::Peins(QPainter& p, const QRect& zone, std::int64_t t0, std::i
             break;
         } else
             pas = c;
-    const int hautGrille = zone.top();
-    const int basPistes = zone.top() + static_cast<int>(choisies.size()) * HAUTEUR_PISTE;
+    // The axis runs along the top, so that it stays in view when many
+    // signals make the traces scroll.
+    const int axe = zone.top() + HAUTEUR_AXE - 4;
+    const int hautGrille = axe;
+    const int basPistes = axe + static_cast<int>(choisies.size()) * HAUTEUR_PISTE;
     const auto pasMs = static_cast<std::int64_t>(pas * 1000);
     for (std::int64_t t = (t0 + pasMs - 1) / pasMs * pasMs; t <= t1; t += pasMs) {
         const double x = X(t);
         p.setPen(COULEUR_GRILLE);
         p.drawLine(QPointF(x, hautGrille), QPointF(x, basPistes));
         p.setPen(Qt::black);
-        p.drawLine(QPointF(x, basPistes), QPointF(x, basPistes + 4));
+        p.drawLine(QPointF(x, axe - 4), QPointF(x, axe));
         const QString etiquette = Secondes(t, pas < 1 ? 1 : 0) + QStringLiteral(" s");
-        p.drawText(QPointF(x - fm.horizontalAdvance(etiquette) / 2.0, basPistes + 5 + fm.ascent()), etiquette);
+        p.drawText(QPointF(x - fm.horizontalAdvance(etiquette) / 2.0, axe - 6), etiquette);
     }
     p.setPen(Qt::black);
-    p.drawLine(QPointF(x0, basPistes), QPointF(x0 + largeur, basPistes));
+    p.drawLine(QPointF(x0, axe), QPointF(x0 + largeur, axe));
 
     int rang = 0;
     for (int i : choisies) {
         const Piste& piste = pistes[static_cast<std::size_t>(i)];
-        const int haut = zone.top() + rang * HAUTEUR_PISTE + 3;
+        const int haut = axe + rang * HAUTEUR_PISTE + 3;
         const int bas = haut + HAUTEUR_PISTE - 6;
         p.setPen(Qt::black);
         p.drawText(QRect(zone.left() + 2, haut, LARGEUR_NOMS - 6, bas - haut), Qt::AlignVCenter | Qt::AlignLeft,

@@ -58,6 +58,7 @@ public:
 
 private:
     void Exporte();
+    void MetAJourHauteur();
     QSize TailleExport() const;
 
     class Trace;

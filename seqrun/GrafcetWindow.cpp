@@ -57,6 +57,37 @@ QGroupBox* Bloc(const QString& titre, QWidget* contenu)
     return b;
 }
 
+// Whether the program reads or drives the signal: those are ticked on the
+// timing chart at first.
+bool Utilise(const moteur::Programme& p, const Signal& s)
+{
+    const bool analogique = s.genre == Signal::Genre::EntreeAnalogique || s.genre == Signal::Genre::SortieAnalogique;
+    if (s.genre == Signal::Genre::EntreeLogique || s.genre == Signal::Genre::EntreeAnalogique) {
+        auto lit = [&](const moteur::Equation& e) {
+            for (const auto& produit : e.produits)
+                for (const auto& t : produit) {
+                    if (!analogique && t.genre == moteur::Terme::Genre::Entree && t.indice == s.port && t.masque == s.masque)
+                        return true;
+                    if (analogique && t.genre == moteur::Terme::Genre::Analogique && t.indice == s.port)
+                        return true;
+                }
+            return false;
+        };
+        return std::any_of(p.receptivites.begin(), p.receptivites.end(), lit)
+               || std::any_of(p.conditions.begin(), p.conditions.end(), lit);
+    }
+    for (const auto& ordres : p.actions)
+        for (const auto& o : ordres) {
+            using G = moteur::Ordre::Genre;
+            if (!analogique && (o.genre == G::Sortie || o.genre == G::SortieMemorisee) && o.indice == s.port
+                && o.masque == s.masque)
+                return true;
+            if (analogique && o.genre == G::Analogique && o.indice == s.port)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, QWidget*)
@@ -89,13 +120,13 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     onglets->addTab(programme, QStringLiteral("Programme"));
     onglets->addTab(variables, QStringLiteral("Variables"));
 
-    auto* gauche = new QSplitter(Qt::Vertical);
+    gauche = new QSplitter(Qt::Vertical);
     gauche->addWidget(vue);
     gauche->addWidget(Bloc(QStringLiteral("Chronogramme"), chrono));
     gauche->setStretchFactor(0, 3);
     gauche->setStretchFactor(1, 2);
 
-    auto* droite = new QSplitter(Qt::Vertical);
+    droite = new QSplitter(Qt::Vertical);
     droite->addWidget(Bloc(QStringLiteral("Entrées"), entrees));
     droite->addWidget(Bloc(QStringLiteral("Sorties et mémoires"), sorties));
     droite->addWidget(onglets);
@@ -138,6 +169,10 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
         taille = taille.boundedTo(ecran->availableGeometry().size() - QSize(20, 40));
     resize(taille);
     centre->setSizes({taille.width() * 3 / 5, taille.width() * 2 / 5});
+    // The chart over its timing chart; the inputs get the most room on the right.
+    const int h = taille.height() - 90;
+    gauche->setSizes({h * 11 / 20, h * 9 / 20});
+    droite->setSizes({h * 9 / 20, h * 5 / 20, h * 6 / 20});
     Recharge();
 }
 
@@ -355,7 +390,7 @@ void GrafcetWindow::DefinitPistes()
             const bool analogique = signaux[i].genre == Signal::Genre::EntreeAnalogique
                                     || signaux[i].genre == Signal::Genre::SortieAnalogique;
             analogiques.push_back(analogique);
-            coches.push_back(true);
+            coches.push_back(Utilise(p, signaux[i]));
         }
     }
     chrono->DefinitPistes(noms, analogiques, coches);
@@ -423,6 +458,20 @@ void GrafcetWindow::Actualise()
         if (p < nbEtapes)
             textes.push_back({static_cast<int>(p), QString::fromStdString(moteur::TexteSecondes(m->DureeActivite(p)))});
     vue->SetSurcouche(std::move(marques), std::move(textes));
+    // The chart follows the run: when no active step is in view, it scrolls
+    // to one.
+    bool visible = false;
+    const SGrafcet* premiere = nullptr;
+    for (std::uint32_t p : m->Actives()) {
+        if (p >= nbEtapes)
+            continue;
+        if (const SGrafcet* e = g->LSymb(static_cast<short>(p), ETAPE)) {
+            premiere = premiere ? premiere : e;
+            visible = visible || vue->viewport()->rect().intersects(vue->RectVue(*e));
+        }
+    }
+    if (premiere && !visible && vue->isVisible())
+        vue->Montre(*premiere);
     attente->Montre(attentes, *m);
     entrees->Actualise();
     sorties->Actualise();

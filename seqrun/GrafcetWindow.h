@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class Chronogramme;
 class ControleurExecution;
 class JournalEvolutions;
@@ -122,6 +123,8 @@ private:
     QPushButton* enregistrer = nullptr;
     QPushButton* rejouer = nullptr;
     QComboBox* vitesse = nullptr;
+    QSplitter* gauche = nullptr;
+    QSplitter* droite = nullptr;
     // The chronogram's signals: a step (place index) or a signal of the binding.
     struct Piste {
         bool etape;

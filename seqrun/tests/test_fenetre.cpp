@@ -448,12 +448,14 @@ TEST_F(Fenetre, ExportsOfTheChronogram)
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QStringList lignes = QString::fromUtf8(fichier.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lignes.size(), 3);
-    // The binding lists the logical inputs, the outputs, then the analog signals.
-    EXPECT_EQ(lignes[0], QStringLiteral("temps (s);X1;X2;X3;a0;a1;dcy;AV;AR;v"));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("0,500;0;0;1;1;0;1;0;1;0"))) << lignes.join('\n').toStdString();
+    // At first, the steps and the signals the program uses are ticked; the
+    // binding lists the logical inputs, the outputs, then the analog signals.
+    EXPECT_EQ(lignes[0], QStringLiteral("temps (s);X1;X2;X3;a0;dcy;AV;AR"));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("0,500;0;0;1;1;1;0;1"))) << lignes.join('\n').toStdString();
     // Only the ticked signals are exported.
     c->Choisit(0, false);
-    EXPECT_TRUE(c->TexteCsv().startsWith(QStringLiteral("temps (s);X2;X3;a0;")));
+    c->Choisit(4, true); // a1
+    EXPECT_TRUE(c->TexteCsv().startsWith(QStringLiteral("temps (s);X2;X3;a0;a1;dcy;AV;AR\n")));
     // A file that cannot be written says so.
     QString erreur;
     EXPECT_FALSE(c->ExporteCsv(QStringLiteral("/nonexistent/dir/c.csv"), &erreur));
