@@ -150,7 +150,7 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     connect(controleur, &ControleurExecution::EtatChange, this, &GrafcetWindow::Actualise);
     connect(controleur, &ControleurExecution::Evolue, this, &GrafcetWindow::SurEvolution);
     connect(controleur, &ControleurExecution::RemiseAZero, this, [this] {
-        journal->clear();
+        journal->Efface();
         chrono->Vide();
         journal->Note(0, QStringLiteral("Situation initiale"));
     });
@@ -211,8 +211,9 @@ void GrafcetWindow::ConstruitCommandes()
     connect(pause, &QPushButton::clicked, controleur, &ControleurExecution::Pause);
     connect(pasAPas, &QPushButton::clicked, controleur, &ControleurExecution::PasAPas);
     connect(reinitialiser, &QPushButton::clicked, this, [this] {
-        controleur->Reinitialise();
+        // Cleared first: an initial situation that never settles says so again.
         MontreMessage(QString(), false);
+        controleur->Reinitialise();
     });
 
     vitesse = new QComboBox;
@@ -361,7 +362,7 @@ void GrafcetWindow::Recharge()
         DefinitPistes();
         entrees->Reconstruit();
         sorties->Reconstruit();
-        journal->clear();
+        journal->Efface();
         attente->Efface(QStringLiteral("Aucun programme à exécuter."));
         vue->SetSurcouche({}, {});
         Actualise();
@@ -429,6 +430,7 @@ void GrafcetWindow::Actualise()
     const moteur::Moteur* m = controleur->Moteur();
     Grafcet* g = document ? document->PGraf() : nullptr;
     const bool pret = m != nullptr && g != nullptr;
+    journal->Publie();
     demarrer->setEnabled(pret && !controleur->Bloque() && !controleur->EnMarche());
     pause->setEnabled(pret && controleur->EnMarche());
     pasAPas->setEnabled(pret && !controleur->Bloque());

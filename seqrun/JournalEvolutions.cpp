@@ -34,10 +34,10 @@ JournalEvolutions::JournalEvolutions(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setStretchLastSection(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
-    setColumnWidth(0, 80);
-    setColumnWidth(1, 170);
-    setColumnWidth(2, 100);
-    setColumnWidth(3, 110);
+    setColumnWidth(0, 75);
+    setColumnWidth(1, 150);
+    setColumnWidth(2, 95);
+    setColumnWidth(3, 105);
     nomTransition = [](std::uint32_t r) { return QStringLiteral("T%1").arg(r); };
 }
 
@@ -46,18 +46,57 @@ void JournalEvolutions::Ajoute(const moteur::Evolution& ev, const moteur::Moteur
     QStringList franchies;
     for (std::uint32_t t : ev.franchies)
         franchies << nomTransition(t);
-    auto* item = new QTreeWidgetItem(
-        this, QStringList{Temps(ev.temps), franchies.join(QStringLiteral(", ")), Places(ev.activees, m),
-                          Places(ev.desactivees, m), ev.stable ? QStringLiteral("stable") : QStringLiteral("transitoire")});
-    item->setToolTip(1, item->text(1));
-    if (!ev.stable)
-        item->setForeground(4, QColor(190, 90, 0));
+    enAttente.push_back({QStringList{Temps(ev.temps), franchies.join(QStringLiteral(", ")), Places(ev.activees, m),
+                                     Places(ev.desactivees, m),
+                                     ev.stable ? QStringLiteral("stable") : QStringLiteral("transitoire")},
+                         ev.stable});
+    // An evolution that never settles fires thousands of times: only the
+    // last lines can be shown anyway.
+    if (enAttente.size() > 2 * static_cast<std::size_t>(LIGNES_MAX)) {
+        const std::size_t retirees = enAttente.size() - LIGNES_MAX;
+        enAttente.erase(enAttente.begin(), enAttente.begin() + static_cast<std::ptrdiff_t>(retirees));
+        omises += retirees;
+    }
+}
+
+void JournalEvolutions::Publie()
+{
+    if (enAttente.empty())
+        return;
+    std::size_t debut = 0;
+    if (enAttente.size() > static_cast<std::size_t>(LIGNES_MAX)) {
+        debut = enAttente.size() - LIGNES_MAX;
+        omises += debut;
+    }
+    if (omises) {
+        auto* item = new QTreeWidgetItem(
+            this, QStringList{QString(), QStringLiteral("… %1 évolutions non affichées").arg(omises)});
+        item->setForeground(1, QColor(80, 80, 80));
+        omises = 0;
+    }
+    QTreeWidgetItem* dernier = nullptr;
+    for (std::size_t i = debut; i < enAttente.size(); ++i) {
+        dernier = new QTreeWidgetItem(this, enAttente[i].textes);
+        dernier->setToolTip(1, dernier->text(1));
+        if (!enAttente[i].stable)
+            dernier->setForeground(4, QColor(190, 90, 0));
+    }
+    enAttente.clear();
     Limite();
-    scrollToItem(item);
+    if (dernier)
+        scrollToItem(dernier);
+}
+
+void JournalEvolutions::Efface()
+{
+    clear();
+    enAttente.clear();
+    omises = 0;
 }
 
 void JournalEvolutions::Note(std::int64_t temps, const QString& texte)
 {
+    Publie();
     auto* item = new QTreeWidgetItem(this, QStringList{Temps(temps), texte});
     item->setFirstColumnSpanned(false);
     QFont f = item->font(1);

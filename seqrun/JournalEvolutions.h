@@ -21,7 +21,14 @@ public:
     explicit JournalEvolutions(QWidget* parent = nullptr);
 
     void SetNomTransition(NomTransition f) { nomTransition = std::move(f); }
+    // Takes the evolution down; it shows at the next Publie, so that a long
+    // search for stability costs no widget work per firing.
     void Ajoute(const moteur::Evolution& ev, const moteur::Moteur& m);
+    // Shows the evolutions taken down since the last call (the most recent
+    // LIGNES_MAX of them, with a line saying how many were left out).
+    void Publie();
+    // Empties the log, shown and pending.
+    void Efface();
     // A line that is not an evolution (a reset, a replay, an error).
     void Note(std::int64_t temps, const QString& texte);
     // The lines as text, one per line, columns separated by " | ".
@@ -30,4 +37,10 @@ public:
 private:
     void Limite();
     NomTransition nomTransition;
+    struct Ligne {
+        QStringList textes;
+        bool stable;
+    };
+    std::vector<Ligne> enAttente;
+    std::size_t omises = 0;
 };

@@ -478,12 +478,30 @@ TEST_F(Fenetre, AnUnendingEvolutionStopsTheRunWithItsMessage)
     EXPECT_FALSE(Trouve<QPushButton>("demarrer")->isEnabled());
     EXPECT_FALSE(Trouve<QPushButton>("pasAPas")->isEnabled());
     EXPECT_TRUE(Situation().contains(QStringLiteral("sans fin")));
+    // The log keeps the last firings, and says how many it left out.
+    auto* journal = Trouve<JournalEvolutions>("journal");
+    EXPECT_LE(journal->topLevelItemCount(), JournalEvolutions::LIGNES_MAX);
+    EXPECT_GT(journal->topLevelItemCount(), 2);
     // Back to work once the cause is gone.
     Clique("entree_dcy");
     Clique("reinitialiser");
     EXPECT_FALSE(message->isVisible());
     EXPECT_TRUE(Trouve<QPushButton>("demarrer")->isEnabled());
     EXPECT_EQ(Etapes(), (B{true, false, false}));
+}
+
+TEST_F(Fenetre, AnInitialSituationThatNeverSettlesSaysSoAfterEachReset)
+{
+    // Each receptivity is the activity of the step before it.
+    Chaine(*doc.PGraf(), "x1", "x2", "x3");
+    Genere();
+    Ouvre();
+    auto* message = Trouve<QLabel>("messageExecution");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith(QStringLiteral("Exécution arrêtée : "))) << message->text().toStdString();
+    Clique("reinitialiser");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(Trouve<QPushButton>("demarrer")->isEnabled());
 }
 
 TEST_F(Fenetre, ProgramsThatCannotRun)
