@@ -24,8 +24,9 @@ struct Signal {
     std::uint8_t masque = 0;
 };
 
-// The logical and analog signals of an operative part, in the order of its
-// file.
+// The logical and analog signals of an operative part: its logical inputs,
+// then its logical outputs, analog inputs and analog outputs, each group in
+// the order of its file.
 struct Brochage {
     std::vector<Signal> signaux;
 
