@@ -191,22 +191,20 @@ void GrafcetWindow::ConstruitCommandes()
     auto bouton = [this](const QString& texte, const char* nom, const QKeySequence& touche, const QString& aide) {
         auto* b = new QPushButton(texte);
         b->setObjectName(QString::fromLatin1(nom));
+        // After the text: setting a button's text replaces its shortcut.
         b->setShortcut(touche);
         b->setToolTip(QStringLiteral("%1 (%2)").arg(aide, touche.toString(QKeySequence::NativeText)));
         b->setAutoDefault(false);
         return b;
     };
-    demarrer = bouton(QStringLiteral("Démarrer"), "demarrer", QKeySequence(Qt::Key_F5),
+    demarrer = bouton(QStringLiteral("Démarrer [F5]"), "demarrer", QKeySequence(Qt::Key_F5),
                       QStringLiteral("Fait avancer le temps simulé"));
-    pause = bouton(QStringLiteral("Pause"), "pause", QKeySequence(Qt::Key_F6),
+    pause = bouton(QStringLiteral("Pause [F6]"), "pause", QKeySequence(Qt::Key_F6),
                    QStringLiteral("Arrête le temps simulé ; les entrées font encore évoluer le grafcet"));
-    pasAPas = bouton(QStringLiteral("Pas à pas"), "pasAPas", QKeySequence(Qt::Key_F10),
+    pasAPas = bouton(QStringLiteral("Pas à pas [F10]"), "pasAPas", QKeySequence(Qt::Key_F10),
                      QStringLiteral("Arrête le temps et franchit une seule évolution à chaque appui"));
     reinitialiser = bouton(QStringLiteral("Réinitialiser"), "reinitialiser", QKeySequence(Qt::CTRL | Qt::Key_R),
                            QStringLiteral("Revient au temps 0 et à la situation initiale"));
-    demarrer->setText(QStringLiteral("Démarrer [F5]"));
-    pause->setText(QStringLiteral("Pause [F6]"));
-    pasAPas->setText(QStringLiteral("Pas à pas [F10]"));
     connect(demarrer, &QPushButton::clicked, controleur, &ControleurExecution::Demarre);
     connect(pause, &QPushButton::clicked, controleur, &ControleurExecution::Pause);
     connect(pasAPas, &QPushButton::clicked, controleur, &ControleurExecution::PasAPas);
@@ -284,12 +282,16 @@ void GrafcetWindow::ConstruitCommandes()
     ligne1->addWidget(vitesse);
     ligne1->addSpacing(8);
     ligne1->addWidget(temps);
-    ligne1->addWidget(situation, 1);
+    ligne1->addStretch(1);
     ligne1->addWidget(enregistrer);
     ligne1->addWidget(rejouer);
     ligne1->addWidget(fermer);
+    // The situation's sentence is long: on a line of its own with the state
+    // of the program, so that the buttons stay on screen at 1366 pixels.
     auto* ligne2 = new QHBoxLayout;
     ligne2->addWidget(carteSimulee);
+    ligne2->addWidget(situation);
+    ligne2->addSpacing(12);
     ligne2->addWidget(etat, 1);
     auto* l = new QVBoxLayout(panneau);
     l->setContentsMargins(6, 4, 6, 4);

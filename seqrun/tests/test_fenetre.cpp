@@ -294,6 +294,23 @@ TEST_F(Fenetre, StepByStepShowsEachTransientSituation)
     EXPECT_EQ(Piste(QStringLiteral("X2")).points, (Points{{0, 0}, {0, 1}, {0, 0}}));
 }
 
+// The keys written on the run buttons work.
+TEST_F(Fenetre, RunButtonsAnswerTheirKeys)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // A button's key clicks it with a short animation.
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Controleur().EnMarche(); }, 2000));
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.Controleur().EnMarche(); }, 2000));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.Controleur().ModePasAPas(); }, 2000));
+}
+
 TEST_F(Fenetre, SimulatedTimeDrivesTheTimersAndTheClock)
 {
     Chaine(*doc.PGraf());
