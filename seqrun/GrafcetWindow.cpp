@@ -471,7 +471,8 @@ void GrafcetWindow::Actualise()
             continue;
         if (const SGrafcet* e = g->LSymb(static_cast<short>(p), ETAPE)) {
             premiere = premiere ? premiere : e;
-            visible = visible || vue->viewport()->rect().intersects(vue->RectVue(*e));
+            // Its middle, not just the link above it, must be on screen.
+            visible = visible || vue->viewport()->rect().contains(vue->RectVue(*e).center());
         }
     }
     if (premiere && !visible && vue->isVisible())
