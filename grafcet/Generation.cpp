@@ -294,13 +294,17 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
     char op = 0;
     bool lectureValeur = false;
     bool conditionVue = false;
+    // The "C" references of the item being read: they gate the next record
+    // of the text, so an item that compiles to no record must not leave them
+    // to the following item.
+    std::string references;
 
     for (std::size_t i = 0; i < texte.size(); ++i) {
         const char c = texte[i];
         drapeauEquation = 1;
         switch (c) {
         case '{': {
-            out += "C" + hexa::X2(compteur++);
+            references += "C" + hexa::X2(compteur++);
             const std::size_t fin = texte.find('}', i + 1);
             const std::string condition =
                 texte.substr(i + 1, fin == std::string::npos ? std::string::npos : fin - i - 1);
@@ -318,15 +322,22 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
         }
         case '|':
             if (!nom.empty()) {
-                if (!pop || !pop->EAction(out, nom, valeur, op, &variables)) {
+                std::string enregistrement;
+                const bool compile = pop && pop->EAction(enregistrement, nom, valeur, op, &variables);
+                if (!compile) {
                     erreurs.push_back(nom);
                     bloc.MErreur(1);
                     ok = false;
                 }
+                if (!compile || !enregistrement.empty())
+                    out += references + enregistrement;
+                references.clear();
             } else if (conditionVue) {
                 bloc.MErreur(1); // a condition that governs nothing
                 ok = false;
             }
+            out += references; // a condition that governs nothing, kept as written
+            references.clear();
             nom.clear();
             valeur.clear();
             op = 0;
@@ -354,6 +365,7 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
             break;
         }
     }
+    out += references;
 }
 
 bool Grafcet::GAction(std::string& out, POpera* pop)

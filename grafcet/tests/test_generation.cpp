@@ -256,4 +256,24 @@ TEST_F(Generation, MemorySizesAndTheVariablesOfTheRun)
     EXPECT_EQ(encore.texte, r.texte);
 }
 
+// A condition gates the record that follows it in the program text: an item
+// that compiles to no record (here a step variable named as an action) must
+// not hand its condition to the next item.
+TEST_F(Generation, ConditionOfAnItemWithoutRecordGatesNothingElse)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+    Sous(TRANSITION, TPoint(100, 120), ETAPE);
+    g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.LSymb(1, ETAPE)->MNumero(2);
+    g.MString(TPoint(100, 80), "dcy");
+    g.MString(TPoint(100, 125), "dcy");
+    g.MString(TPoint(120, 55), "M20=1|");
+    g.MString(TPoint(120, 100), "{dcy}x2|AV|{dcy}AV|");
+    const auto r = Genere();
+    EXPECT_TRUE(r.reussi) << r.texte;
+    EXPECT_NE(r.texte.find("\nNA=02\nM14001Z\nE0101C01E0101Z\nNC=02\nL0004FRZ\nL0004FRZ\n"), std::string::npos)
+        << r.texte;
+}
+
 } // namespace
