@@ -11,6 +11,8 @@ namespace {
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
 
+// Labels are bytes of the single-byte code page like every other label of the
+// list (the equation texts): written here with escapes, not as source text.
 std::string Format(const char* modele, int n)
 {
     char texte[64];
@@ -205,7 +207,7 @@ bool Grafcet::GGraf(std::string& out)
     bool ok = true;
     for (short j = 0; j < nbMacros; ++j) {
         if (!LSymb(j, MACRO_F)) {
-            erreurs.push_back(Format("Fin Macro %d non présente!", j));
+            erreurs.push_back(Format("Fin Macro %d non pr\xE9sente!", j));
             ok = false;
         }
     }
@@ -234,8 +236,8 @@ bool Grafcet::GGraf(std::string& out)
         short nombre;
         const char* lettre;
         const char* absente;
-    } groupes[] = {{MACRO, nbMacros, "M", "Macro %d non utilisée!"},
-                   {MACRO_E, nbEntrees, "D", "Macro %d non définie!"}};
+    } groupes[] = {{MACRO, nbMacros, "M", "Macro %d non utilis\xE9" "e!"},
+                   {MACRO_E, nbEntrees, "D", "Macro %d non d\xE9" "finie!"}};
     for (const auto& g : groupes) {
         for (short j = 0; j < g.nombre; ++j) {
             out += g.lettre + hexa::X2(j) + "R";

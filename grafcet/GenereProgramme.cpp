@@ -1,7 +1,53 @@
 #include "GenereProgramme.h"
 
 #include "Grafcet.h"
+#include "elements/Elements.h"
 #include "pop/POpera.h"
+
+namespace {
+
+// Code-page bytes, like the labels of the list they join.
+constexpr const char* RECEPTIVITE_VRAIE = "R\xE9" "ceptivit\xE9 toujours vraie : ";
+constexpr const char* CONDITION_VRAIE = "Condition toujours vraie : ";
+
+bool ToujoursVraie(const std::string& texte) { return texte.size() > 1 && texte[0] == '1'; }
+
+} // namespace
+
+std::vector<std::string> ConditionsToujoursVraies(Grafcet& g)
+{
+    std::vector<std::string> liste;
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() != TRANSITION)
+            continue;
+        std::string texte;
+        s->LString(texte);
+        if (ToujoursVraie(texte))
+            liste.push_back(RECEPTIVITE_VRAIE + texte);
+    }
+    // The action blocks the action pass reads: the one beside each step.
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() != ETAPE && s->LType() != ETAPE_INITIALE)
+            continue;
+        auto* bloc = dynamic_cast<Action*>(g.LSymb(TPoint(s->LX() + 14, s->LY() + 10)));
+        if (!bloc)
+            continue;
+        std::string texte;
+        bloc->LString(texte);
+        for (std::size_t debut = texte.find('{'); debut != std::string::npos;
+             debut = texte.find('{', debut + 1)) {
+            const std::size_t fin = texte.find('}', debut + 1);
+            const std::string condition =
+                texte.substr(debut + 1, fin == std::string::npos ? std::string::npos : fin - debut - 1);
+            if (ToujoursVraie(condition))
+                liste.push_back(CONDITION_VRAIE + condition);
+            if (fin == std::string::npos)
+                break;
+            debut = fin;
+        }
+    }
+    return liste;
+}
 
 ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& nom, POpera& pop)
 {
@@ -34,5 +80,6 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     }
     r.texte += "\n";
     r.reussi = !erreur;
+    r.avertissements = ConditionsToujoursVraies(g);
     return r;
 }

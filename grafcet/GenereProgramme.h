@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Grafcet;
 class POpera;
@@ -15,6 +16,9 @@ struct ResultatGeneration {
     std::string ligneAction;
     std::string ligneReceptivite;
     bool reussi = false;
+    // Texts that compile but hardly mean what they say, in code-page bytes
+    // like the error labels; they do not make the generation fail.
+    std::vector<std::string> avertissements;
 };
 
 // The dialog's labels and texts.
@@ -27,6 +31,12 @@ inline constexpr const char* ERREUR_STRUCTURE = "Erreur Structure de Grafcet!";
 inline constexpr const char* ERREUR_RECEPTIVITE = "Erreurs! Réceptivité non définie!";
 inline constexpr const char* ERREUR_ACTION = "Erreurs! Action non définie!";
 } // namespace textesgeneration
+
+// A receptivity or an action condition that begins with "1" is the condition
+// that always holds, whatever follows: "1dcy" never waits for dcy. One
+// warning per such text with something after the "1", receptivities first in
+// list order, then the conditions of the action blocks step by step.
+std::vector<std::string> ConditionsToujoursVraies(Grafcet& g);
 
 // `pop` must be a fresh operative part for the card and name: the passes
 // modify it. SetPop and InitVI are done here.

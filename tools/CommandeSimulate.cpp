@@ -250,6 +250,7 @@ int CommandeSimulate(const std::vector<std::string>& args)
         EcritDialogueGeneration(r, g);
         return STATUT_ECHEC;
     }
+    EcritAvertissements(r);
 
     moteur::Programme programme;
     moteur::ErreurLecture erreurLecture;

@@ -8,6 +8,7 @@
 #include "Commandes.h"
 #include "Grafcet.h"
 #include "io/EcritureSure.h"
+#include "platform/Cp1252.h"
 #include "platform/Reglages.h"
 #include "pop/FichierPop.h"
 #include "pop/POpera.h"
@@ -56,7 +57,11 @@ int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector
                     return RefuseArguments("numéro de carte invalide « " + v + " » (0 à 255)");
                 o.carte = static_cast<int>(n);
             } else {
-                o.nom = v;
+                // The command line is UTF-8; the operative-part file and
+                // the library hold names in the single-byte code page.
+                if (!Utf8VersCp1252(v, o.nom))
+                    return RefuseArguments("nom de partie opérative « " + v
+                                           + " » : caractère impossible dans un nom de partie opérative");
             }
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return RefuseArguments("option inconnue « " + a + " »");
@@ -72,7 +77,8 @@ int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector
 int PrepareGeneration(const OptionsGeneration& o, Grafcet& g)
 {
     if (o.nom.size() > 19)
-        return RefuseArguments("nom de partie opérative trop long « " + o.nom + " » (19 caractères au plus)");
+        return RefuseArguments("nom de partie opérative trop long « " + Cp1252VersUtf8(o.nom)
+                               + " » (19 caractères au plus)");
 
     const int lu = LitDiagramme(o.diagramme, g);
     if (lu == STATUT_ILLISIBLE)
@@ -90,7 +96,7 @@ int PrepareGeneration(const OptionsGeneration& o, Grafcet& g)
     for (const auto& b : contenu.blocs)
         trouve = trouve || (b.carte == o.carte && b.nom == o.nom);
     if (!trouve)
-        return RefuseArguments("partie opérative « " + o.nom + " » introuvable pour la carte "
+        return RefuseArguments("partie opérative « " + Cp1252VersUtf8(o.nom) + " » introuvable pour la carte "
                                + std::to_string(o.carte) + " dans " + fichierPop);
     return STATUT_OK;
 }
@@ -101,12 +107,20 @@ ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g)
     return GenereProgramme(g, static_cast<char>(o.carte), o.nom, pop);
 }
 
+void EcritAvertissements(const ResultatGeneration& r)
+{
+    for (const auto& a : r.avertissements)
+        std::cerr << Cp1252VersUtf8(a) << '\n';
+}
+
 void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g)
 {
     using namespace textesgeneration;
     std::cerr << LIBELLE_GRAFCET << ' ' << r.ligneGrafcet << '\n'
               << LIBELLE_ACTION << ' ' << r.ligneAction << '\n'
               << LIBELLE_RECEPTIVITE << ' ' << r.ligneReceptivite << '\n';
+    // Labels are code-page bytes inside the library; the terminal reads UTF-8.
     for (const auto& e : g.LErLab())
-        std::cerr << e << '\n';
+        std::cerr << Cp1252VersUtf8(e) << '\n';
+    EcritAvertissements(r);
 }

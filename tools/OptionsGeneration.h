@@ -37,8 +37,11 @@ int PrepareGeneration(const OptionsGeneration& o, Grafcet& g);
 // The generation passes against a fresh operative part.
 ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g);
 
-// The generation dialog's three lines, then the error labels, one a line.
+// The generation dialog's three lines, then the error labels and the
+// warnings, one a line.
 void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g);
+// The warnings alone, one a line (a run that generated prints them before it starts).
+void EcritAvertissements(const ResultatGeneration& r);
 
 // "veldra-cli: message" on stderr; returns STATUT_ILLISIBLE.
 int RefuseArguments(const std::string& message);

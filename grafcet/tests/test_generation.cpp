@@ -143,7 +143,8 @@ TEST_F(Generation, StructureErrors)
     std::string out;
     EXPECT_FALSE(macro.GGraf(out));
     EXPECT_EQ(out, "Z");
-    EXPECT_EQ(macro.LErLab(), (std::vector<std::string>{"Fin Macro 0 non présente!"}));
+    // Labels are code-page bytes like the equation labels beside them.
+    EXPECT_EQ(macro.LErLab(), (std::vector<std::string>{"Fin Macro 0 non pr\xE9sente!"}));
 
     // A step with nothing below it is marked; two transitions in a row too.
     Grafcet seule;
@@ -188,7 +189,7 @@ TEST_F(Generation, MacroNumbersThatDoNotMatch)
     std::string s = Structure();
     EXPECT_FALSE(ok);
     EXPECT_EQ(s, "E00IA00R00000M00RZ");
-    EXPECT_EQ(g.LErLab(), (std::vector<std::string>{"Macro 0 non utilisée!"}));
+    EXPECT_EQ(g.LErLab(), (std::vector<std::string>{"Macro 0 non utilis\xE9" "e!"}));
 }
 
 TEST_F(Generation, ReceptivityAndActionErrorsAreAllCollected)
@@ -274,6 +275,28 @@ TEST_F(Generation, ConditionOfAnItemWithoutRecordGatesNothingElse)
     EXPECT_TRUE(r.reussi) << r.texte;
     EXPECT_NE(r.texte.find("\nNA=02\nM14001Z\nE0101C01E0101Z\nNC=02\nL0004FRZ\nL0004FRZ\n"), std::string::npos)
         << r.texte;
+}
+
+// "1" followed by anything always holds: the generation still succeeds, and
+// lists a warning for each such receptivity and action condition ("1" alone
+// says what it means and is not listed).
+TEST_F(Generation, TextsStartingWithOneAreListedAsAlwaysTrue)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+    Sous(TRANSITION, TPoint(100, 120), ETAPE);
+    g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.MString(TPoint(100, 80), "1dcy");
+    g.MString(TPoint(100, 125), "a1");
+    g.MString(TPoint(120, 55), "{1}AR|");
+    g.MString(TPoint(120, 100), "{1.a0}AV|{a1}AR|");
+    const auto r = Genere();
+    EXPECT_TRUE(r.reussi) << r.texte;
+    EXPECT_EQ(r.ligneReceptivite, "Généré");
+    EXPECT_EQ(r.ligneAction, "Généré");
+    EXPECT_TRUE(g.LErLab().empty());
+    EXPECT_EQ(r.avertissements, (std::vector<std::string>{"R\xE9" "ceptivit\xE9 toujours vraie : 1dcy",
+                                                          "Condition toujours vraie : 1.a0"}));
 }
 
 } // namespace

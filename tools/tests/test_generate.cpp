@@ -96,6 +96,8 @@ const Cas cas[] = {
          g.MString(TPoint(120, 150), "AV|");
          g.MString(TPoint(120, 250), "{a0}AR|M1=5|");
      }},
+    // Generated all the same; the warnings follow the dialog's lines.
+    {"toujours-vraie", 0, [](Grafcet& g) { Cycle(g, "1dcy", "a1", "{1a0}AV|"); }},
     {"erreurs", 0,
      [](Grafcet& g) {
          Cycle(g, "dcy.zz", "a1+", "AV|QQ|{yy}AR|{a0}|");
@@ -203,6 +205,44 @@ TEST(GenerateArguments, UnusableArgumentsAndFilesAreRefusedInOneLine)
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         }
     }
+}
+
+// The command line speaks UTF-8 both ways: a part name typed with an accent
+// finds the part whose name the file holds in the code page, and the labels
+// of the list (equation texts, macro labels) come out as UTF-8.
+TEST(GenerateArguments, PartNameAndLabelsAreUtf8OnTheCommandLine)
+{
+    Dossier d("veldra-generate-utf8");
+    Ecrit(d / "p_opera.lst",
+          OctetsPop({{0, 1, "Pupitre de c\xE2" "blage",
+                      {C(0, 0, 0, 0x01, "dcy"), C(0, 1, 1, 0x01, "AV")}}}));
+    Grafcet g;
+    Cycle(g, "dcy.\xE9tat", "1", "AV|");
+    TPoint p(300, 40);
+    g.Ajoute(MACRO, p, AUCUN); // a macro-step with no exit: its label alone
+    const std::string gra = (d / "chart.gra").string();
+    ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
+    const std::string base = std::string(VELDRA_CLI) + " generate --data " + d.Prefixe()
+                             + " --card 0 --pop 'Pupitre de câblage' ";
+    EXPECT_EQ(WEXITSTATUS(std::system((base + gra + " >/dev/null 2>" + (d / "err").string()).c_str())), 1);
+    std::string err = LitTexte(d / "err");
+    EXPECT_NE(err.find("\nFin Macro 0 non présente!\n"), std::string::npos) << err;
+
+    // Without the macro-step the receptivity's own label shows.
+    Grafcet sansMacro;
+    Cycle(sansMacro, "dcy.\xE9tat", "1", "AV|");
+    ASSERT_TRUE(EcritureSure(gra, [&sansMacro](FILE* f) { return sansMacro.EFichier(f); }));
+    EXPECT_EQ(WEXITSTATUS(std::system((base + gra + " >/dev/null 2>" + (d / "err").string()).c_str())), 1);
+    err = LitTexte(d / "err");
+    EXPECT_NE(err.find("\ndcy.état\n"), std::string::npos) << err;
+
+    // A name the code page cannot hold is refused in one line.
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(VELDRA_CLI) + " generate --data " + d.Prefixe()
+                                       + " --card 0 --pop 'Pupitre ✓' " + gra + " 2>" + (d / "err").string())
+                                          .c_str())),
+              2);
+    err = LitTexte(d / "err");
+    EXPECT_NE(err.find("Pupitre ✓"), std::string::npos) << err;
 }
 
 TEST(GenerateArguments, DataCardAndPartComeFromTheSettings)
