@@ -22,6 +22,16 @@ bool Reference(const std::string& valeur, char lettre, int base, int& k)
     return !valeur.empty() && valeur[0] == lettre && hexa::Lit(valeur.substr(1), base, k);
 }
 
+// Memory and word numbers go into one-byte fields (the record's and the
+// template's): a larger one would be cut to another memory without a word,
+// so the item is refused instead.
+bool NumeroValide(int k) { return k >= 0 && k <= 0xFF; }
+
+// A value written for a field of `chiffres` hexadecimal digits. A larger one
+// would be cut, or would push the following fields of the program text along.
+// Negative values keep their two's complement as they always did.
+bool Tient(int v, int chiffres) { return v < 0 || v < (1 << (4 * chiffres)); }
+
 std::string Minuscules(std::string s)
 {
     for (char& c : s) {
@@ -77,6 +87,8 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             record = "E" + hexa::X2(i) + hexa::X2(m);
         } else {
             hexa::Lit(valeur, 16, v);
+            if (!Tient(v, 2))
+                return false;
             record = "EB" + hexa::X2(i) + hexa::X2(m) + hexa::X2(v);
         }
         Inscrit(vars, r);
@@ -89,33 +101,42 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
         int k = 0;
         if (!carteH) {
             if (Reference(valeur, 'M', 16, k)) {
-                if (!gabarit('M', k))
+                if (!NumeroValide(k) || !gabarit('M', k))
                     return false;
                 record = "V1" + hexa::X2(k);
             } else {
                 hexa::Lit(valeur, 16, k);
+                if (!Tient(k, 2))
+                    return false;
                 record = "V0" + hexa::X2(k);
             }
         } else {
-            out += "H" + hexa::X2(i);
+            // Checked before anything is written: a refused item leaves no
+            // half record behind.
+            std::string suite;
             if (i == 7) {
                 if (Reference(valeur, 'W', 10, k)) {
-                    k &= 0xFF;
-                    if (!gabarit('W', k))
+                    if (!NumeroValide(k) || !gabarit('W', k))
                         return false;
-                    record = "1" + hexa::X2(k);
+                    suite = "1" + hexa::X2(k);
                 } else {
                     hexa::Lit(valeur, 16, k);
-                    record = "0" + hexa::X4(k);
+                    if (!Tient(k, 4))
+                        return false;
+                    suite = "0" + hexa::X4(k);
                 }
             } else if (Reference(valeur, 'M', 10, k)) {
-                if (!gabarit('M', k))
+                if (!NumeroValide(k) || !gabarit('M', k))
                     return false;
-                record = "1" + hexa::X2(k & 0xFF);
+                suite = "1" + hexa::X2(k);
             } else {
                 hexa::Lit(valeur, 16, k);
-                record = "0" + hexa::X2(k & 0xFF);
+                if (!Tient(k, 2))
+                    return false;
+                suite = "0" + hexa::X2(k & 0xFF);
             }
+            out += "H" + hexa::X2(i);
+            record = suite;
         }
         Inscrit(vars, r);
         break;
@@ -130,6 +151,8 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             return false;
         if (lettre == 'B') {
             const int b = num / 8;
+            if (b > 0xFF)
+                return false;
             const int k = 1 << (num % 8);
             r.indice = static_cast<unsigned char>(b);
             r.masque = static_cast<unsigned char>(k);
@@ -140,17 +163,23 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
                 record = "B" + hexa::X2(b) + hexa::X2(k);
             } else {
                 hexa::Lit(valeur, 16, v);
+                if (!Tient(v, 2))
+                    return false;
                 record = "BB" + hexa::X2(b) + hexa::X2(k) + hexa::X2(v);
             }
         } else {
+            if (!NumeroValide(num))
+                return false;
             int k = 0;
             int source = op;
             if (Reference(valeur, lettre, 10, k)) {
                 source = 3;
-                if (!gabarit(lettre, k))
+                if (!NumeroValide(k) || !gabarit(lettre, k))
                     return false;
             } else {
                 hexa::Lit(valeur, 10, k);
+                if (!Tient(k, lettre == 'M' ? 2 : 4))
+                    return false;
             }
             record = std::string(1, lettre) + hexa::X2(num) + hexa::X1(source)
                      + (lettre == 'M' ? hexa::X2(k & 0xFF) : hexa::X4(k));
@@ -170,10 +199,12 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             int source = 0;
             if (Reference(valeur, 'M', 10, k)) {
                 source = 1;
-                if (!gabarit('M', k))
+                if (!NumeroValide(k) || !gabarit('M', k))
                     return false;
             } else {
                 hexa::Lit(valeur, 16, k);
+                if (!Tient(k, 4))
+                    return false;
             }
             record = "F" + hexa::X2(code) + hexa::X1(source) + hexa::X4(k);
             Inscrit(vars, r);
@@ -181,10 +212,12 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             int source = 0;
             if (Reference(valeur, 'W', 10, k)) {
                 source = 1;
-                if (!gabarit('W', k))
+                if (!NumeroValide(k) || !gabarit('W', k))
                     return false;
             } else {
                 hexa::Lit(valeur, 10, k);
+                if (!Tient(k, 4))
+                    return false;
             }
             // Function 6 is function 5 in the other direction.
             int emis = code;
@@ -216,10 +249,27 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             } else {
                 if (t.nature != 1 && t.nature != 2)
                     return false;
+                int indice = t.indice;
+                // A memory or word is the one whose number is written: the
+                // template's own number is that of its last use. It is
+                // registered like any other use, so its area is sized for it.
+                const char lettre = valeur.empty() ? '\0' : static_cast<char>(valeur[0] & ~0x20);
+                int k = 0;
+                if (t.nature == 2 && (lettre == 'M' || lettre == 'W')
+                    && hexa::Lit(valeur.substr(1), 10, k)) {
+                    if (!NumeroValide(k))
+                        return false;
+                    composant nomme = t;
+                    nomme.indice = static_cast<unsigned char>(k);
+                    EcritChamp(nomme.label, std::string(1, lettre) + hexa::X2(k));
+                    cible->MComposant(nomme);
+                    Inscrit(vars, nomme);
+                    indice = k;
+                }
                 record = "F" + hexa::X2(code);
                 if (code != 12)
                     record += hexa::X1(Parametre(n, 6));
-                record += hexa::X1(t.nature) + hexa::X2(t.indice);
+                record += hexa::X1(t.nature) + hexa::X2(indice);
             }
         }
         break;

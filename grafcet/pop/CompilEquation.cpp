@@ -62,6 +62,15 @@ std::string Prefixe(char prefixe, int m)
     }
 }
 
+// Memory and word numbers go into one-byte fields: a larger one would name
+// another memory, so the term is refused instead.
+bool NumeroValide(int k) { return k >= 0 && k <= 0xFF; }
+
+// A constant for a field of `chiffres` hexadecimal digits: a larger one would
+// be cut or would push the record's next fields along. Negative constants
+// keep their two's complement as they always did.
+bool Tient(int v, int chiffres) { return v < 0 || v < (1 << (4 * chiffres)); }
+
 void Inscrit(ListV* vars, const Composant& c)
 {
     if (vars)
@@ -112,18 +121,26 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         if (!carteH) {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
             hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
+            if (memoire ? !NumeroValide(n) : !Tient(n, 2))
+                return false;
             out += "V" + hexa::X1(cmp.code) + (memoire ? "1" : "0") + hexa::X2(n & 0xFF);
         } else if (i == 24) { // the 16-bit channel
             if (!cmp.comparande.empty() && cmp.comparande[0] == 'w') {
                 hexa::Lit(cmp.comparande.substr(1), 10, n);
-                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(n & 0xFF);
+                if (!NumeroValide(n))
+                    return false;
+                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(n);
             } else {
                 hexa::Lit(cmp.comparande, 10, n);
+                if (!Tient(n, 4))
+                    return false;
                 out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "0" + hexa::X4(n);
             }
         } else {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
             hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
+            if (memoire ? !NumeroValide(n) : !Tient(n, 2))
+                return false;
             out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
                    + hexa::X2(n & 0xFF);
         }
@@ -139,6 +156,8 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
                 return false;
             const int b = n / 8;
             const int k = 1 << (n % 8);
+            if (b > 0xFF)
+                return false;
             out += "B" + hexa::X2(b) + hexa::X2(k);
             composant nouveau = comp.LComposant();
             nouveau.indice = static_cast<unsigned char>(b);
@@ -152,17 +171,21 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         case 'm':
         case 'w': {
             Comparaison cmp;
-            if (!hexa::Lit(terme.substr(1), 10, n) || n < 0 || !TrouveComparaison(terme, cmp))
+            if (!hexa::Lit(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
                 return false;
             const bool mot = terme[0] == 'w';
             int v = 0;
             if (mot) {
                 hexa::Lit(cmp.comparande, 16, v);
+                if (!Tient(v, 4))
+                    return false;
                 out += "W" + hexa::X2(n) + hexa::X1(cmp.code) + hexa::X4(v);
                 Renomme(comp, "W" + hexa::X2(n), n);
             } else {
                 const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
                 hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
+                if (memoire ? !NumeroValide(v) : !Tient(v, 2))
+                    return false;
                 out += "M" + hexa::X2(n) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
                        + hexa::X2(v & 0xFF);
                 Renomme(comp, "M" + hexa::X2(n), n);
@@ -182,6 +205,8 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
                 return false;
             int d = 0;
             hexa::Lit(terme.substr(p + 1), 10, d);
+            if (!Tient(d, 4))
+                return false;
             out += "U" + hexa::X2(i) + hexa::X4(d);
             if (prefixe == 1)
                 out += "X01";

@@ -87,7 +87,22 @@ TEST_F(Compilateurs, Equations)
         {DESCENDANT + "a0", 2, "L0001C00FRZ", true},
         {"v>=20", 2, "V4014FRZ", true},
         {"v#m3", 2, "V1103FRZ", true},
-        {"v<=300", 2, "V502CFRZ", true},
+        // A number too large for its field is refused, never cut to another.
+        {"v<=300", 2, "FRZ", false},
+        {"v<=255", 2, "V50FFFRZ", true},
+        {"v#m256", 2, "FRZ", false},
+        {"e<100", 1, "FRZ", false},
+        {"e=m100", 1, "FRZ", false},
+        {"f>w300", 1, "FRZ", false},
+        {"f=70000", 1, "FRZ", false},
+        {"m300>1", 2, "FRZ", false},
+        {"m3=m100", 2, "FRZ", false},
+        {"m3>100", 2, "FRZ", false},
+        {"w2>10000", 2, "FRZ", false},
+        {"w256=1", 2, "FRZ", false},
+        {"b2047", 2, "BFF80FRZ", true},
+        {"b2048", 2, "FRZ", false},
+        {"t/x5/70000", 2, "FRZ", false},
         {NEG + "v>2", 2, "V2002FRZ", true},
         {"v", 2, "FRZ", false},
         {"e<1F", 1, "H02301FFRZ", true},
@@ -181,6 +196,31 @@ TEST_F(Compilateurs, Actions)
         {"REC=100|", 2, "F050FFFFFF9C", "", true},
         {"REC=100|REC=100|", 2, "F050FFFFFF9CF050FFFFFF9C", "", true},
         {"REC=W3|", 2, "F05103", "", true},
+        // A number too large for its field is an error of the item, never cut.
+        {"S=W300|", 1, "", "", false},
+        {"S=W255|", 1, "H071FF", "", true},
+        {"S=10000|", 1, "", "", false},
+        {"T=M300|", 1, "", "", false},
+        {"T=100|", 1, "", "", false},
+        {"V=M100|", 2, "", "", false},
+        {"V=100|", 2, "", "", false},
+        {"M300=1|", 2, "", "", false},
+        {"M12=300|", 2, "", "", false},
+        {"M12=M256|", 2, "", "", false},
+        {"W2=W300|", 2, "", "", false},
+        {"W2=70000|", 2, "", "", false},
+        {"B2048|", 2, "", "", false},
+        {"A0=100|", 2, "", "", false},
+        {"GO=M300|", 2, "", "", false},
+        {"GO=10000|", 2, "", "", false},
+        {"REC=W300|", 2, "", "", false},
+        {"DEP=70000|", 2, "", "", false},
+        // Functions 10 to 13 use the memory or word written, not the
+        // template's number from its last use.
+        {"LEC2=W7|", 2, "F0A2207", "", true},
+        {"W3=1|LEC2=W7|", 2, "W0300001F0A2207", "", true},
+        {"ANA=M9|", 2, "F0C209", "", true},
+        {"LEC2=W300|", 2, "", "", false},
         {"GO=1F|", 2, "F000001F", "", true},
         {"GO=M2|", 2, "F0010002", "", true},
         {"DEP=20|", 2, "F0400014", "", true},
@@ -222,6 +262,16 @@ TEST_F(Compilateurs, Actions)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(h.Symboles()[1]->LErreur(), c.ok ? 0 : 1);
     }
+}
+
+TEST_F(Compilateurs, CarriageFunctionsSizeTheWordTheyName)
+{
+    auto pop = Pop(2);
+    std::string out;
+    ASSERT_TRUE(pop->EAction(out, "LEC2", "W7", 0, g.ListVar()));
+    EXPECT_EQ(out, "F0A2207");
+    EXPECT_TRUE(g.ListVar()->Existe("W07"));
+    EXPECT_EQ(g.ListVar()->LNb(1), 8);
 }
 
 TEST_F(Compilateurs, SetPointsOnThePositionCard)
