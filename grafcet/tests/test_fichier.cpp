@@ -13,6 +13,12 @@
 #include "elements/Elements.h"
 #include "io/EcritureSure.h"
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace {
 
 using Octets = std::vector<unsigned char>;
@@ -331,6 +337,96 @@ TEST_F(EcritureSureTest, MissingDirectoryIsReportedInFrench)
     EXPECT_FALSE(EcritureSure((dossier / "absent" / "a.gra").string(),
                               [](FILE*) { return true; }, &erreur));
     EXPECT_NE(erreur.find("introuvable"), std::string::npos) << erreur;
+}
+
+// Replaces the creation of the temporary file for the life of the object:
+// a directory that refuses new files, even to the administrator.
+class DossierFerme {
+public:
+    DossierFerme() : ancien(EcritureSureCreeTemporaire)
+    {
+        EcritureSureCreeTemporaire = [](char*) {
+            errno = EACCES;
+            return -1;
+        };
+    }
+    ~DossierFerme() { EcritureSureCreeTemporaire = ancien; }
+
+private:
+    int (*ancien)(char*);
+};
+
+// The rename would replace a read-only file: its own permission is checked
+// first. A file without any write bit is protected even for the
+// administrator, so this holds whoever runs the tests.
+TEST_F(EcritureSureTest, ReadOnlyFileIsLeftAloneWithTheReasonInFrench)
+{
+    const auto cible = dossier / "a.gra";
+    std::ofstream(cible) << "ancien";
+    std::filesystem::permissions(cible, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    bool appele = false;
+    std::string erreur;
+    EXPECT_FALSE(EcritureSure(cible.string(), [&appele](FILE*) { return appele = true; }, &erreur));
+    EXPECT_FALSE(appele);
+    EXPECT_EQ(erreur, "impossible d'écrire " + cible.string() + " : fichier en lecture seule");
+    EXPECT_EQ(Contenu(cible), "ancien");
+    EXPECT_EQ(NombreFichiers(), 1u);
+}
+
+TEST_F(EcritureSureTest, DirectoryRefusingATemporaryFileWritesTheFileInPlace)
+{
+    const auto cible = dossier / "a.gra";
+    std::ofstream(cible) << "ancien contenu bien plus long";
+    std::filesystem::permissions(cible, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                            | std::filesystem::perms::group_read);
+    struct stat avant {};
+    ASSERT_EQ(::stat(cible.c_str(), &avant), 0);
+    DossierFerme ferme;
+    Grafcet g;
+    g.Place<Etape>(0, 100, 40);
+    std::string erreur;
+    ASSERT_TRUE(EcritureSure(cible.string(), [&g](FILE* f) { return g.EFichier(f); }, &erreur)) << erreur;
+    EXPECT_EQ(Contenu(cible).size(), 17u);
+    struct stat apres {};
+    ASSERT_EQ(::stat(cible.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_ino, avant.st_ino); // the same file, its mode kept
+    EXPECT_EQ(apres.st_mode, avant.st_mode);
+    EXPECT_EQ(NombreFichiers(), 1u);
+
+    // Refused content leaves it whole; a file that does not exist yet cannot be made.
+    EXPECT_FALSE(EcritureSure(cible.string(), [](FILE* f) { return std::fputs("x", f) >= 0 && false; }, &erreur));
+    EXPECT_EQ(Contenu(cible).size(), 17u);
+    EXPECT_FALSE(EcritureSure((dossier / "b.gra").string(), [](FILE*) { return true; }, &erreur));
+    EXPECT_NE(erreur.find("accès refusé"), std::string::npos) << erreur;
+    EXPECT_EQ(NombreFichiers(), 1u);
+}
+
+// A write in place that fails half-way (here the file size limit, which binds
+// the administrator too) puts the old bytes back. Run in a child process so
+// that the limit stays there.
+TEST_F(EcritureSureTest, FailedWriteInPlacePutsTheOldBytesBack)
+{
+    const auto cible = dossier / "a.gra";
+    std::ofstream(cible) << "ancien contenu";
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        DossierFerme ferme;
+        std::string erreur;
+        const bool ok = EcritureSure(cible.string(), [](FILE* f) {
+            return std::fwrite(std::string(1000, 'n').data(), 1, 1000, f) == 1000;
+        }, &erreur);
+        const bool dit = erreur == "impossible d'écrire " + cible.string() + " : fichier trop grand";
+        ::_exit(!ok && dit ? 0 : 1);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    EXPECT_EQ(Contenu(cible), "ancien contenu");
+    EXPECT_EQ(NombreFichiers(), 1u);
 }
 
 } // namespace
