@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -94,6 +95,13 @@ TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
     edit->FixeLimite(std::max<int>(255, static_cast<int>(affiche.size())));
     edit->Insere(affiche);
     affiche = edit->toPlainText();
+    if (montre == "1") {
+        // The condition that always holds is there to be replaced: typed
+        // after, a name would give "1dcy", which still always holds.
+        QTextCursor c = edit->textCursor();
+        c.select(QTextCursor::Document);
+        edit->setTextCursor(c);
+    }
     edit->setFocus();
 }
 

@@ -24,11 +24,11 @@ int Lance(Dialogue& d)
 }
 
 // The comment dialog on a 48-character buffer: only its content counts.
-std::string Commentaire(veldraWindowView& v, std::string texte)
+// Answers whether it was closed by OK; `texte` is left as given otherwise.
+bool Commentaire(veldraWindowView& v, std::string& texte)
 {
     DialogueCommentaire d(&v, &texte);
-    Lance(d);
-    return texte;
+    return Lance(d) == 1;
 }
 
 } // namespace
@@ -38,14 +38,18 @@ void PresseTexte(veldraWindowView& v, TPoint p)
     Grafcet* g = v.Doc->PGraf();
     if (!g)
         return;
+    // Only a dialog closed by OK with another value changes the diagram: a
+    // cancelled dialog leaves the document as it was, its generated program
+    // and its run commands included.
+    bool change = false;
     switch (g->LType(p)) {
     case AUCUN: {
-        const std::string texte = Commentaire(v, "");
-        if (!texte.empty()) {
+        std::string texte;
+        if (Commentaire(v, texte) && !texte.empty()) {
             TPoint q = p;
             g->Ajoute(COMMENTAIRE, q, AUCUN, 0);
             g->MString(p, texte);
-            v.Repeint();
+            change = true;
         }
         break;
     }
@@ -54,38 +58,42 @@ void PresseTexte(veldraWindowView& v, TPoint p)
     case MACRO:
     case MACRO_E:
     case MACRO_F: {
-        short n = g->LNumero(p);
+        const short avant = g->LNumero(p);
+        short n = avant;
         TNum d(&v, &n);
-        if (Lance(d) == 1) {
+        if (Lance(d) == 1 && n != avant) {
             g->MNumero(p, n);
-            v.Repeint();
+            change = true;
         }
         break;
     }
-    case TRANSITION: {
-        std::string s = g->LString(p);
-        TEquation d(&v, &s);
-        if (Lance(d) == 1) {
+    case TRANSITION:
+    case ACTION: {
+        const std::string avant = g->LString(p);
+        std::string s = avant;
+        int reponse = 0;
+        if (g->LType(p) == TRANSITION) {
+            TEquation d(&v, &s);
+            reponse = Lance(d);
+        } else {
+            TAction d(&v, &s);
+            reponse = Lance(d);
+        }
+        if (reponse == 1 && s != avant) {
             g->MString(p, s);
-            v.Repeint();
+            change = true;
         }
         break;
     }
     case COMMENTAIRE: {
-        const std::string texte = Commentaire(v, g->LString(p));
-        if (!texte.empty())
-            g->MString(p, texte);
-        else
-            g->Effacer(p, 0); // an emptied comment goes
-        v.Repeint();
-        break;
-    }
-    case ACTION: {
-        std::string s = g->LString(p);
-        TAction d(&v, &s);
-        if (Lance(d) == 1) {
-            g->MString(p, s);
-            v.Repeint();
+        const std::string avant = g->LString(p);
+        std::string texte = avant;
+        if (Commentaire(v, texte) && texte != avant) {
+            if (!texte.empty())
+                g->MString(p, texte);
+            else
+                g->Effacer(p, 0); // an emptied comment goes
+            change = true;
         }
         break;
     }
@@ -93,7 +101,10 @@ void PresseTexte(veldraWindowView& v, TPoint p)
         QApplication::beep(); // bars, return links: nothing to edit
         break;
     }
-    v.Modifie();
+    if (change) {
+        v.Repeint();
+        v.Modifie();
+    }
 }
 
 } // namespace edition

@@ -51,6 +51,9 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
     } else {
         dialogue->ShowErrors(g->LErLab());
     }
+    // Warnings join the list whatever the result: "Généré" stays as it is.
+    if (!r.avertissements.empty())
+        dialogue->ShowErrors(r.avertissements);
 
     // The program file is replaced only once the new one is complete. Not
     // being able to write it does not change the generation (the run window

@@ -20,7 +20,11 @@
 #include "ConversionTexte.h"
 #include "FixturesPop.h"
 #include "SelectionCible.h"
+#include "Grafcet.h"
 #include "dialogues/Dialogues.h"
+#include "doc/TGrafDoc.h"
+#include "edition/Edition.h"
+#include "vue/veldraWindowView.h"
 
 namespace {
 
@@ -368,6 +372,122 @@ TEST(DialogueEquation, TheNameListInsertsTheChosenNameOrNothing)
     rang = -1;
     Clique(d, "102");
     EXPECT_EQ(TexteEquation(d), "x.Capteur_gauche1");
+}
+
+// "1" is the condition that always holds and "1dcy" still is: the "1" the
+// dialog shows for an empty receptivity, or an action's missing condition,
+// is selected so that typing or picking a name replaces it.
+TEST(DialogueEquation, TheShownOneIsReplacedByWhatIsTypedOrPicked)
+{
+    PartieOperative pop;
+    SousDialogue liste([](QDialog& l) {
+        Trouve<QListWidget>(l, "101")->setCurrentRow(1); // Capteur_gauche1
+        Clique(l, "1");
+        return Resultat(l);
+    });
+    for (const char* depart : {"", "1"}) {
+        SCOPED_TRACE(depart);
+        std::string tapee = depart;
+        TEquation d(nullptr, &tapee);
+        Montre(d);
+        Tape(Trouve<QPlainTextEdit>(d, "101"), QStringLiteral("dcy"));
+        Clique(d, "1");
+        EXPECT_EQ(tapee, "dcy");
+
+        std::string choisie = depart;
+        TEquation l(nullptr, &choisie);
+        Montre(l);
+        Clique(l, "102");
+        Clique(l, "1");
+        EXPECT_EQ(choisie, "Capteur_gauche1");
+    }
+    // Any other text is left whole, the caret at its end.
+    std::string e = "1a";
+    TEquation d(nullptr, &e);
+    Montre(d);
+    Tape(Trouve<QPlainTextEdit>(d, "101"), QStringLiteral("b"));
+    Clique(d, "1");
+    EXPECT_EQ(e, "1ab");
+
+    // The action dialog's condition button opens the same dialog on "1".
+    std::string ligne = "V";
+    TEAction a(nullptr, &ligne);
+    SousDialogue equation([](QDialog& q) {
+        Tape(Trouve<QPlainTextEdit>(q, "101"), QStringLiteral("a0"));
+        Clique(q, "1");
+        return Resultat(q);
+    });
+    Clique(a, "102");
+    Clique(a, "1");
+    EXPECT_EQ(ligne, "V\ta0");
+}
+
+// ---- opened from text editing ----
+
+// Only a dialog closed by OK with another value changes the document: a
+// cancelled one leaves it clean and its program generated (the run commands
+// stay available).
+TEST(DialoguesEdition, OnlyAnAcceptedChangeMarksTheDocumentModified)
+{
+    TGrafDoc doc(nullptr);
+    veldraWindowView vue(doc, 1);
+    Grafcet* g = doc.PGraf();
+    ASSERT_NE(g, nullptr);
+    TPoint p(100, 40);
+    g->Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    g->Ajoute(TRANSITION, p, ETAPE_INITIALE);
+    g->MString(TPoint(100, 80), "dcy");
+    g->MString(TPoint(120, 55), "AV|");
+    p = TPoint(400, 300);
+    g->Ajoute(COMMENTAIRE, p, AUCUN, 0);
+    g->MString(TPoint(400, 300), "Remarque");
+
+    int reponse = 2;
+    QString saisie;
+    const auto ancien = edition::OuvreDialogue;
+    edition::OuvreDialogue = [&](QDialog& d, std::function<int()>) {
+        if (reponse != 1) {
+            d.reject();
+            return 2;
+        }
+        if (!saisie.isEmpty())
+            Trouve<QPlainTextEdit>(d, "101")->setPlainText(saisie);
+        d.accept();
+        return 1;
+    };
+    const auto etat = [g] {
+        std::vector<std::string> t;
+        for (const auto& s : g->Symboles()) {
+            std::string texte;
+            s->LString(texte);
+            t.push_back(std::to_string(s->LType()) + ":" + std::to_string(s->LNumero()) + ":" + texte);
+        }
+        return t;
+    };
+    const auto avant = etat();
+    // The step, the receptivity, the action block, the comment, empty ground;
+    // cancelled, then confirmed as they are.
+    const TPoint points[] = {{100, 50}, {100, 80}, {120, 55}, {400, 300}, {500, 500}};
+    for (int r : {2, 1}) {
+        reponse = r;
+        for (const TPoint& q : points) {
+            SCOPED_TRACE(std::to_string(r) + " at " + std::to_string(q.x) + "," + std::to_string(q.y));
+            doc.SetDirty(false);
+            doc.SetGenerer(true);
+            edition::PresseTexte(vue, q);
+            EXPECT_FALSE(doc.IsDirty());
+            EXPECT_TRUE(doc.IsGenerer());
+            EXPECT_EQ(etat(), avant);
+        }
+    }
+    // An accepted change does.
+    saisie = QStringLiteral("a0");
+    edition::PresseTexte(vue, TPoint(100, 80));
+    EXPECT_EQ(g->LString(TPoint(100, 80)), "a0");
+    EXPECT_TRUE(doc.IsDirty());
+    EXPECT_FALSE(doc.IsGenerer());
+    edition::OuvreDialogue = ancien;
 }
 
 // ---- one action ----
