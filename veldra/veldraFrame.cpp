@@ -47,8 +47,9 @@ veldraFrame::veldraFrame(veldraApp& a, veldraMDIClient* c, GestionnaireDocuments
                     SuitPalette(vue);
                     MetAJourCommandes();
                 });
-                // A new view shows "Zoom 2", whatever button is down.
-                texteZoom->setText(QStringLiteral("Zoom 2"));
+                // The new view's own zoom (the one of the button that was
+                // down when it was made).
+                texteZoom->setText(QStringLiteral("Zoom %1").arg(vue->LZoom()));
                 SuitPalette(vue);
                 MetAJourCommandes();
             });
@@ -281,7 +282,16 @@ void veldraFrame::Commande(int id)
     }
     if (veldraWindowView* vue = gestionnaire.VueCourante())
         SuitPalette(vue);
+    // Whatever handled the command (a new document, a zoom), the text ends
+    // as the active view's zoom.
+    MontreZoom();
     MetAJourCommandes();
+}
+
+void veldraFrame::MontreZoom()
+{
+    if (veldraWindowView* vue = gestionnaire.VueCourante())
+        texteZoom->setText(QStringLiteral("Zoom %1").arg(vue->LZoom()));
 }
 
 void veldraFrame::MetAJourCommandes()

@@ -57,6 +57,9 @@ private:
     void ConstruitRaccourcis();
     void ConstruitBarreEtat();
     void EnfantActive(QMdiSubWindow* s);
+    // The status bar's zoom text: the zoom of the active diagram view (left
+    // as it is when no diagram view is active).
+    void MontreZoom();
 
     veldraApp& app;
     veldraMDIClient* client;

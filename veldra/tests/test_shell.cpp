@@ -132,7 +132,7 @@ TEST_F(Shell, MenusHintsAndInitialStates)
     }
 }
 
-TEST_F(Shell, NewDiagramStartsInCreationModeWithTheInitialStepAndZoom2)
+TEST_F(Shell, NewDiagramStartsInCreationModeWithTheInitialStepAndTheButtonsZoom)
 {
     Demarre();
     frame->Commande(cmd::ZOOM3); // no view: nothing happens, the button stays
@@ -143,7 +143,7 @@ TEST_F(Shell, NewDiagramStartsInCreationModeWithTheInitialStepAndZoom2)
     EXPECT_EQ(vue->LMode(), 0);
     EXPECT_EQ(vue->LTool(), 0);
     EXPECT_EQ(vue->LZoom(), 3); // taken from the button that is down
-    EXPECT_EQ(Zoom(), "Zoom 2");  // a new view always says "Zoom 2"
+    EXPECT_EQ(Zoom(), "Zoom 3");
     EXPECT_TRUE(A(cmd::OUTIL_PREMIER)->isChecked());
     EXPECT_TRUE(A(cmd::ZOOM3)->isChecked());
 }
@@ -171,6 +171,25 @@ TEST_F(Shell, ChartOpenedFromAFileStartsInSelectionMode)
     EXPECT_TRUE(A(cmd::OUTIL_PREMIER)->isChecked());
     app->Client()->setActiveSubWindow(app->Client()->subWindowList().first());
     EXPECT_TRUE(A(cmd::MODE_SELECTION)->isChecked());
+}
+
+TEST_F(Shell, StatusBarShowsTheZoomOfTheActiveDocument)
+{
+    Demarre();
+    A(cmd::ZOOM1)->setChecked(true);
+    cheminOuvrir = Copie("complet.gra");
+    frame->Commande(cmd::OUVRIR);
+    veldraWindowView* complet = gestionnaire->VueCourante();
+    ASSERT_NE(complet, nullptr);
+    EXPECT_EQ(complet->LZoom(), 1);
+    EXPECT_EQ(Zoom(), "Zoom 1");
+    A(cmd::ZOOM3)->setChecked(true);
+    frame->Commande(cmd::NOUVEAU);
+    EXPECT_EQ(Zoom(), "Zoom 3");
+    // Back to the first document: its own zoom, and its button down.
+    app->Client()->setActiveSubWindow(app->Client()->subWindowList().first());
+    EXPECT_EQ(Zoom(), "Zoom 1");
+    EXPECT_TRUE(A(cmd::ZOOM1)->isChecked());
 }
 
 TEST_F(Shell, ZoomCommandsKeysCheckMarksAndStatusText)

@@ -470,7 +470,7 @@ TEST(Bandes, ShapesAreDrawnMappedToTheDevice)
     }
 }
 
-TEST(Bandes, ExclusiveOrDrawnTwiceLeavesThePictureUnchanged)
+TEST(Bandes, MovedFrameIsAnOutlineAndDrawnTwiceLeavesThePictureUnchanged)
 {
     QImage image(120, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -487,9 +487,16 @@ TEST(Bandes, ExclusiveOrDrawnTwiceLeavesThePictureUnchanged)
         bande.Peint(p, 2, 0, 0);
     }
     EXPECT_NE(image, avant);
-    // The moved frame from (18, 16) to (38, 31), inverted inside.
-    EXPECT_EQ(Pixel(image, QPoint(50, 40)), QColor(127, 0, 0));
-    EXPECT_EQ(Pixel(image, QPoint(40, 60)), QColor(Qt::black));
+    // The moved frame from (18, 16) to (38, 31), pixels (36, 32) to (75,
+    // 61): its dotted outline shows and its inside is left as it was, the
+    // cyan and the white paper alike (no black block).
+    int bord = 0;
+    for (int x = 36; x <= 75; ++x)
+        bord += Pixel(image, QPoint(x, 32)) != Pixel(avant, QPoint(x, 32));
+    EXPECT_GT(bord, 8);
+    EXPECT_NE(Pixel(image, QPoint(36, 32)), QColor(Qt::white));
+    for (const QPoint dedans : {QPoint(50, 40), QPoint(40, 58), QPoint(72, 35), QPoint(60, 55)})
+        EXPECT_EQ(Pixel(image, dedans), Pixel(avant, dedans)) << dedans.x() << "," << dedans.y();
     EXPECT_EQ(Pixel(image, QPoint(100, 20)), QColor(Qt::white));
     {
         QPainter p(&image);

@@ -55,7 +55,7 @@ void DepDC::LineTo(int x, int y)
     position = fin;
 }
 
-void DepDC::Rectangle(int gauche, int haut, int droite, int bas)
+void DepDC::Rectangle(int gauche, int haut, int droite, int bas, bool plein)
 {
     const QPoint a(std::min(gauche, droite), std::min(haut, bas));
     const QPoint b(std::max(gauche, droite), std::max(haut, bas));
@@ -66,8 +66,10 @@ void DepDC::Rectangle(int gauche, int haut, int droite, int bas)
         const int l = b.x() - a.x(), h = b.y() - a.y();
         const QPen stylo = p->pen();
         const QBrush pinceau = p->brush();
-        p->setPen(Qt::NoPen);
-        p->drawRect(QRect(a.x(), a.y(), l, h));
+        if (plein) {
+            p->setPen(Qt::NoPen);
+            p->drawRect(QRect(a.x(), a.y(), l, h));
+        }
         p->setPen(stylo);
         p->setBrush(Qt::NoBrush);
         // A one-pixel outline of QRect(x, y, w, h) covers x to x + w.
@@ -213,5 +215,5 @@ void DepRec::Draw(DepDC& dc, TPoint origin, TPoint current, TPoint, short zoom, 
     const int dx = current.x - origin.x, dy = current.y - origin.y;
     const QPoint c1 = Ecran(TPoint(Frame.left + dx, Frame.top + dy), zoom, ox, oy);
     const QPoint c2 = Ecran(TPoint(Frame.right + dx, Frame.bottom + dy), zoom, ox, oy);
-    dc.Rectangle(c1.x(), c1.y(), c2.x(), c2.y());
+    dc.Rectangle(c1.x(), c1.y(), c2.x(), c2.y(), false);
 }

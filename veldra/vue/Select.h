@@ -32,9 +32,10 @@ public:
 
     void MoveTo(int x, int y) { position = QPoint(x, y); }
     void LineTo(int x, int y);
-    // Corners in any order; filled with the default brush (white, so the
-    // exclusive-or inverts what lies inside).
-    void Rectangle(int gauche, int haut, int droite, int bas);
+    // Corners in any order. A filled rectangle takes the default brush
+    // (white, so the exclusive-or inverts what lies inside); an outline
+    // leaves the inside as it is.
+    void Rectangle(int gauche, int haut, int droite, int bas, bool plein = true);
 
     const std::vector<Trace>& Traces() const { return traces; }
     std::vector<std::string> Lignes() const;
@@ -115,7 +116,9 @@ public:
 };
 
 // A selection being moved: a line from the press point to the mouse and the
-// selection's frame moved by as much.
+// outline of the selection's frame moved by as much. Only the outline: an
+// inverted frame over white paper is a black block that hides the chart
+// under the place the selection is dragged to.
 class DepRec : public Select {
 public:
     DepRec(veldraWindowView* view, const TRect& frame);
