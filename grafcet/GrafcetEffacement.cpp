@@ -14,6 +14,10 @@ bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
 
 void Grafcet::RetireVersEffaces(std::size_t index)
 {
+    // A deleted element carries no mark: the selection mark of a deleted
+    // selection would otherwise come back with it and make it follow the
+    // next move of the chain it no longer belongs to.
+    symboles[index]->SetModif(0);
     effaces.push_back(std::move(symboles[index]));
     symboles.erase(symboles.begin() + static_cast<long>(index));
     ++nbEfface;
@@ -22,32 +26,35 @@ void Grafcet::RetireVersEffaces(std::size_t index)
 
 void Grafcet::Effacer(TPoint p, short cascade)
 {
-    // The point just below the deleted element, and the type of the element above it.
-    TPoint q = p;
-    short t1 = AUCUN;
-    coord(q, t1);
-    q.y += 2;
+    // A click that hits nothing changes nothing: above all, the link repair
+    // must not run again over the previous deletion's list.
+    std::size_t i = 0;
+    while (i < symboles.size() && !symboles[i]->Test(p))
+        ++i;
+    if (i == symboles.size())
+        return;
+
+    // The type of the element just above the one deleted.
     TPoint r = p;
     short typeDebut = AUCUN;
     LDebut(r, typeDebut);
     r.y -= 2;
     const short t2 = LType(r);
 
+    SGrafcet& e = *symboles[i];
+    const short t1 = e.LType();
+    // The point just below the deleted element: the row under its attach
+    // point, so that a bar only 2 high that follows it (an AND bar) is found.
+    const TPoint q(e.LX(), e.LRect().bottom + 1);
     TPoint suivant = p;
-    for (std::size_t i = 0; i < symboles.size(); ++i) {
-        SGrafcet& e = *symboles[i];
-        if (!e.Test(p))
-            continue;
-        t1 = e.LType();
-        if (EstEtape(t1))
-            suivant = TPoint(e.LX() + 15, e.LY() + 11); // inside its action block
-        else if (t1 == ACTION && cascade == 0)
-            suivant.x = e.LX() - 14; // on its step
-        if (cascade == 0)
-            VideEffaces();
-        RetireVersEffaces(i);
-        break;
-    }
+    if (EstEtape(t1))
+        suivant = TPoint(e.LX() + 15, e.LY() + 11); // inside its action block
+    else if (t1 == ACTION && cascade == 0)
+        suivant.x = e.LX() - 14; // on its step
+    if (cascade == 0)
+        VideEffaces();
+    RetireVersEffaces(i);
+
     if (EstEtape(t1) || t1 == TRANSITION)
         ELiaison();
     if (t2 != AUCUN)
@@ -89,6 +96,7 @@ void Grafcet::EffaceTout()
     nbAjout = 0;
     nbEfface = 0;
     for (auto& s : symboles) {
+        s->SetModif(0);
         effaces.push_back(std::move(s));
         ++nbEfface;
     }
@@ -113,6 +121,7 @@ void Grafcet::Recupere()
             SelectDiv(1, h);
             Deplace(dx, h);
         }
+        e->SetModif(0);
         symboles.push_back(std::move(e));
         ++nbAjout;
     }

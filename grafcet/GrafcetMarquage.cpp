@@ -4,6 +4,7 @@
 // their slack matches it, so parallel branches stay level.
 #include "Grafcet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "elements/Elements.h"
@@ -32,6 +33,9 @@ void Grafcet::MarqueChaine(TPoint p, short x0, short& dy, bool absorbe)
                     SelectConv(cur, x0, dy);
                 if (absorbe && Mou(*e) == dy && m != 4) {
                     e->SetModif(4); // its top follows, its bottom stays
+                    // A step's action block lies at its anchor: it follows the top.
+                    if (EstEtape(t))
+                        SetModif(TPoint(e->LX() + 20, e->LY() + 12), 1);
                     dy = 0;
                 }
                 if (dy != 0) {
@@ -139,27 +143,54 @@ void Grafcet::VerifConv(short type)
 
 void Grafcet::DemarqueSuite(SGrafcet& convergence)
 {
-    // Walks down from the bar's attach point and takes the whole-move mark
-    // back from the chain that follows it, its action blocks included, and
-    // from the branches of the divergences met on the way.
+    // The bar is held, so nothing that follows it moves: walks down from
+    // its attach point and takes back every move mark of this operation
+    // from the chain that follows it, its action blocks included, from the
+    // branches of the divergences met on the way, and from the other
+    // branch ends of the convergences met on the way. Marks of the
+    // operation are the whole move (1), the top only (4, left by an earlier
+    // check of a convergence further down) and the bottom only (2 and 7,
+    // left on the other branches of a convergence further down).
+    const auto deplacement = [](short m) { return m == 1 || m == 2 || m == 4 || m == 7; };
+    std::vector<const SGrafcet*> vus;
+    const auto dejaVu = [&vus](const SGrafcet* e) {
+        if (std::find(vus.begin(), vus.end(), e) != vus.end())
+            return true;
+        vus.push_back(e);
+        return false;
+    };
     std::vector<TPoint> aVoir{TPoint(convergence.LX(), convergence.LRect().bottom + 1)};
     while (!aVoir.empty()) {
         TPoint cur = aVoir.back();
         aVoir.pop_back();
         for (;;) {
             SGrafcet* e = LSymb(cur);
-            if (e && e->LitModif() == 1) {
-                e->SetModif(0);
-                if (EstEtape(e->LType())) {
+            if (e && e != &convergence) {
+                const short t = e->LType();
+                if ((t == CONV_OU || t == CONV_ET) && dejaVu(e))
+                    break; // reached from another branch already
+                if (deplacement(e->LitModif()))
+                    e->SetModif(0);
+                if (EstEtape(t)) {
                     if (SGrafcet* a = LSymb(TPoint(e->LX() + 20, e->LY() + 12));
                         a && a->LType() == ACTION && a->LitModif() == 1)
                         a->SetModif(0);
                 }
-                if (e->LType() == DIV_OU || e->LType() == DIV_ET) {
+                if ((t == DIV_OU || t == DIV_ET) && !dejaVu(e)) {
                     for (auto& b : symboles) {
                         if (b->LY() == e->LRect().bottom && b->LX() > e->LX()
-                            && b->LX() <= e->LRect().right && b->LitModif() == 1)
+                            && b->LX() <= e->LRect().right && deplacement(b->LitModif()))
                             aVoir.push_back(TPoint(b->LX(), b->LY() + 1));
+                    }
+                }
+                if (t == CONV_OU || t == CONV_ET) {
+                    // The same arrivals as the marking of its other branches.
+                    for (auto& b : symboles) {
+                        const int bas = b->LRect().bottom;
+                        const short m = b->LitModif();
+                        if (e->LRect().left <= b->LX() && b->LX() <= e->LRect().right
+                            && (bas == e->LY() || bas == e->LY() + 1) && (m == 2 || m == 7))
+                            b->SetModif(0);
                     }
                 }
             }

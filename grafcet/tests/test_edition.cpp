@@ -231,6 +231,49 @@ TEST_F(Chaine, OnlyTheLastDeletionIsRecovered)
     EXPECT_EQ(g->Symboles().back()->LType(), TRANSITION);
 }
 
+TEST_F(Chaine, AnActionBlockDeletedAloneAndRecoveredStaysWithItsStep)
+{
+    // As in the editor: the transition tool clicked inside step 2 inserts a
+    // transition under it; step 2's action block alone is selected and
+    // deleted, then recovered; the inserted transition is deleted. Twice.
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        TPoint p(100, 120);
+        g->Insere(TRANSITION, p, ETAPE, p);
+        ASSERT_EQ(g->LType(TPoint(100, 125)), TRANSITION);
+        TRect limites;
+        ASSERT_TRUE(g->LRegion(TRect(112, 94, 118, 100), limites));
+        g->Effacer();
+        ASSERT_EQ(g->Effaces().size(), 1u);
+        g->Recupere();
+        g->Effacer(TPoint(100, 126), 0);
+        EXPECT_EQ(g->Symboles().size(), 8u);
+        EXPECT_EQ(g->LSymb(TPoint(100, 100))->LAncre(), TPoint(100, 86));
+        const SGrafcet* bloc = g->LSymb(TPoint(120, 100));
+        ASSERT_TRUE(bloc);
+        EXPECT_EQ(bloc->LType(), ACTION);
+        EXPECT_EQ(bloc->LAncre(), TPoint(114, 96));
+        EXPECT_EQ(g->LSymb(TPoint(100, 125))->LAncre(), TPoint(100, 120)); // the old transition
+        for (const auto& s : g->Symboles())
+            EXPECT_EQ(s->LitModif(), 0);
+    }
+}
+
+TEST_F(Chaine, DeletedAndRecoveredElementsCarryNoMark)
+{
+    TRect limites;
+    ASSERT_TRUE(g->LRegion(TRect(90, 70, 120, 100), limites)); // T, step 2, its action block
+    g->Effacer();
+    for (const auto& s : g->Effaces())
+        EXPECT_EQ(s->LitModif(), 0);
+    g->Recupere();
+    g->Deplace(0, 50); // a move that concerns no element
+    for (const auto& s : g->Symboles())
+        EXPECT_EQ(s->LitModif(), 0);
+    EXPECT_EQ(g->LSymb(TPoint(100, 100))->LAncre(), TPoint(100, 86));
+    EXPECT_EQ(g->LSymb(TPoint(120, 100))->LAncre(), TPoint(114, 96));
+}
+
 TEST_F(Chaine, ClearAllThenRecoverRestoresEverythingInOrder)
 {
     const auto avant = Table(*g);
@@ -398,6 +441,52 @@ TEST(Insere, InsertingAboveADivergenceMovesEveryBranchAndKeepsThemClosed)
     EXPECT_EQ(g.LType(TPoint(100, 168 + 46 - 1)), ETAPE); // so does the long one
 }
 
+TEST(Insere, AStretchedStepTakesBackTheStepDeletedAboveItWithItsActionBlock)
+{
+    // Two AND branches of step, T, step, T, step (88..214), closed on a bar.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 74..86, bar 86..88
+    for (int x : {100, 160}) {
+        g.AjouteDiv(ETAPE, DIV_ET, TPoint(x, 88), TPoint(100, 86));
+        for (int y : {122, 168}) {
+            p = TPoint(x, y);
+            g.Ajoute(ETAPE, p, ETAPE);
+        }
+    }
+    p = TPoint(100, 214);
+    g.Ajoute(CONV_ET, p, ETAPE);
+    g.AjouteConv(ETAPE, CONV_ET, TPoint(100, 214), TPoint(160, 213));
+    const auto avant = Table(g);
+
+    // Deleting the right branch's middle step: the bar cannot follow, the
+    // last step's top moves up 34 with its action block.
+    g.Effacer(TPoint(160, 150), 0);
+    SGrafcet* derniere = g.LSymb(TPoint(160, 200));
+    ASSERT_EQ(derniere->LAncre(), TPoint(160, 146));
+    ASSERT_EQ(derniere->LRect().bottom, 214);
+    ASSERT_EQ(g.LSymb(TPoint(180, 160))->LAncre(), TPoint(174, 156));
+
+    // A step inserted between the two transitions: the stretched step takes
+    // it in, and its action block follows its top back down.
+    p = TPoint(160, 134);
+    g.Insere(ETAPE, p, TRANSITION, p);
+    EXPECT_EQ(derniere->LAncre(), TPoint(160, 180));
+    EXPECT_EQ(derniere->LRect().bottom, 214);
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() == ETAPE && s->LX() == 160) {
+            const SGrafcet* bloc = g.LSymb(TPoint(s->LX() + 20, s->LY() + 12));
+            ASSERT_TRUE(bloc);
+            EXPECT_EQ(bloc->LType(), ACTION);
+            EXPECT_EQ(bloc->LAncre(), TPoint(s->LX() + 14, s->LY() + 10));
+        }
+    }
+    EXPECT_EQ(Table(g).size(), avant.size());
+    EXPECT_EQ(Premier(g, CONV_ET)->LY(), 214); // nothing else moved
+}
+
 TEST(Insere, AStretchedTransitionTakesBackTheStepDeletedAboveIt)
 {
     // Two OR branches of transition, step, transition, closed on a bar.
@@ -461,6 +550,58 @@ TEST(Effacer, ABranchThatCannotShrinkHoldsTheConvergence)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->LType(), TRANSITION);
     EXPECT_EQ(t->LRect().bottom, 135);
+    for (const auto& s : g.Symboles())
+        EXPECT_EQ(s->LitModif(), 0);
+}
+
+TEST(Effacer, AClickThatHitsNothingChangesNothing)
+{
+    // Three OR branches of a transition and a step; the head transition of
+    // the middle branch is deleted, taking its link from the bar.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_OU, p, ETAPE); // bar 74..77
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(100, 77), TPoint(100, 76)); // T 77..89, step 89..123
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(160, 77), TPoint(100, 76));
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(220, 77), TPoint(100, 76));
+    g.Effacer(TPoint(160, 80), 0);
+    const SGrafcet* barre = Premier(g, DIV_OU);
+    ASSERT_EQ(barre->LNbLiaison(), 2);
+    ASSERT_EQ(barre->LRect().right, 220);
+    const auto avant = Table(g);
+    // The bottom row of the left step (nothing follows it), and empty ground.
+    for (TPoint vide : {TPoint(100, 123), TPoint(100, 123), TPoint(500, 500)}) {
+        SCOPED_TRACE(vide.y);
+        g.Effacer(vide, 0);
+        EXPECT_EQ(barre->LNbLiaison(), 2);
+        AttendTable(g, avant);
+        ASSERT_EQ(g.Effaces().size(), 1u); // the last deletion can still be recovered
+    }
+    g.Recupere();
+    EXPECT_EQ(g.LType(TPoint(160, 80)), TRANSITION);
+}
+
+TEST(Effacer, AnElementAboveAnAndBarPullsTheBarAndAllItsBranchesUp)
+{
+    // A transition, then the step above an AND divergence: the bar is only
+    // 2 high, and the whole structure below it must follow, not only its
+    // first branch.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(ETAPE, p, ETAPE); // T 74..86, step 86..120
+    p = TPoint(100, 120);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 120..132, bar 132..134
+    g.AjouteDiv(ETAPE, DIV_ET, TPoint(100, 134), TPoint(100, 133));
+    g.AjouteDiv(ETAPE, DIV_ET, TPoint(160, 134), TPoint(100, 133));
+    g.Effacer(TPoint(100, 125), 0); // the transition above the bar
+    const SGrafcet* barre = Premier(g, DIV_ET);
+    EXPECT_EQ(barre->LY(), 120);
+    EXPECT_EQ(g.LSymb(TPoint(100, 150))->LY(), 122);
+    EXPECT_EQ(g.LSymb(TPoint(160, 150))->LY(), 122);
     for (const auto& s : g.Symboles())
         EXPECT_EQ(s->LitModif(), 0);
 }
