@@ -3,6 +3,7 @@
 // enablers and the default printer check.
 #include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -88,6 +90,30 @@ bool Proche(QColor a, QColor b, int tolerance = 12)
 }
 
 bool Sombre(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+// The text of a PDF file as pdftotext reads it (empty without the tool).
+QString TextePdf(const QString& chemin)
+{
+    QProcess outil;
+    outil.start(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")});
+    if (!outil.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(outil.readAllStandardOutput());
+}
+
+// The pixels of `dans` that are not white (nor nearly so).
+QRect EncreDans(const QImage& image, const QRect& dans)
+{
+    QRect r;
+    const QRect zone = dans & image.rect();
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 240 || c.green() < 240 || c.blue() < 240)
+                r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
 
 // The printable area of an A4 PDF page in 96-dpi pixels.
 QRect ImprimableA4()
@@ -189,7 +215,7 @@ struct VueComplet {
 
 // ---- printing to a PDF file ----
 
-TEST_F(Impression, DiagramPrintsOnOnePageAsTheScreenShowsIt)
+TEST_F(Impression, DiagramFillsThePageWithinItsMarginsAboveAFooter)
 {
     VueComplet v;
     const QImage avant = v.Ecran();
@@ -197,39 +223,52 @@ TEST_F(Impression, DiagramPrintsOnOnePageAsTheScreenShowsIt)
     ImprimableVue imprimable(*v.vue, QStringLiteral("complet.gra"));
     const QString pdf = Fichier("complet.pdf");
 
+    const QDate veille = QDate::currentDate();
     ASSERT_TRUE(services.ImprimeVersPdf(imprimable, pdf));
+    const QDate lendemain = QDate::currentDate();
     EXPECT_EQ(PagesPdf(pdf), 1);
     EXPECT_EQ(compteur, 0);
     // The window shows no trace of the printing.
     EXPECT_EQ(v.vue->size(), taille);
     EXPECT_EQ(v.Ecran(), avant);
 
+    // The footer: the document's name and the day's date, French style.
+    const QString texte = TextePdf(pdf);
+    EXPECT_TRUE(texte.contains(QStringLiteral("complet.gra"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(ImprimableVue::DatePied(veille)) || texte.contains(ImprimableVue::DatePied(lendemain)))
+        << texte.toStdString();
+    EXPECT_EQ(ImprimableVue::DatePied(QDate(2025, 3, 5)), QStringLiteral("05/03/2025"));
+
     EXIGE_PDFTOPPM();
     const QImage page = RenduPdf(pdf, 1);
     ASSERT_FALSE(page.isNull());
-    // At 96 dots to the inch the paper holds the chart at the screen's
-    // size, shifted by the printable area's corner: the step boxes' cyan
-    // shows where the screen shows it.
-    const QPoint coin = ImprimableA4().topLeft();
-    int cyanEcran = 0, cyanPapier = 0, encre = 0;
-    for (int y = 0; y < avant.height(); ++y)
-        for (int x = 0; x < avant.width(); ++x) {
-            const QPoint papier = QPoint(x, y) + coin;
-            if (!page.rect().contains(papier))
-                continue;
-            if (Sombre(page.pixelColor(papier)))
-                ++encre;
-            if (avant.pixelColor(x, y) != CYAN)
-                continue;
-            ++cyanEcran;
-            if (Proche(page.pixelColor(papier), CYAN))
-                ++cyanPapier;
-        }
-    ASSERT_GT(cyanEcran, 1000) << "complet.gra shows step boxes";
-    EXPECT_GT(cyanPapier, cyanEcran * 9 / 10);
-    EXPECT_GT(encre, 500) << "lines and texts are printed";
-    // Nothing is drawn in the margin.
-    EXPECT_EQ(page.pixelColor(coin.x() / 2, coin.y() / 2), QColor(Qt::white));
+    const QRect imprimable4 = ImprimableA4();
+    // The chart's ink, above the footer's band.
+    const QRect zone = imprimable4.adjusted(0, 0, 0, -ImprimableVue::HAUTEUR_PIED);
+    const QRect papier = EncreDans(page, zone);
+    const QRect ecran = EncreDans(avant, avant.rect());
+    ASSERT_FALSE(ecran.isEmpty());
+    ASSERT_FALSE(papier.isEmpty());
+    // Larger than on the screen, with the same proportions.
+    EXPECT_GT(papier.width(), ecran.width() * 5 / 4);
+    EXPECT_NEAR(double(papier.width()) / papier.height(), double(ecran.width()) / ecran.height(), 0.03);
+    // It fills the printable area one way (give or take the white band
+    // kept around the ink) and is centred across it.
+    const bool pleineHauteur = papier.top() - zone.top() < 12 && zone.bottom() - papier.bottom() < 12;
+    const bool pleineLargeur = papier.left() - zone.left() < 12 && zone.right() - papier.right() < 12;
+    EXPECT_TRUE(pleineHauteur || pleineLargeur) << "ink " << papier.x() << "," << papier.y() << " "
+                                                << papier.width() << "x" << papier.height();
+    EXPECT_NEAR(papier.center().x(), zone.center().x(), 3);
+    int cyan = 0;
+    for (int y = papier.top(); y <= papier.bottom(); ++y)
+        for (int x = papier.left(); x <= papier.right(); ++x)
+            cyan += Proche(page.pixelColor(x, y), CYAN);
+    EXPECT_GT(cyan, 3000) << "the step boxes keep their colour";
+    // The footer's rule and texts lie in the band, and nothing lies in the
+    // margin.
+    EXPECT_FALSE(EncreDans(page, QRect(imprimable4.left(), zone.bottom() + 1, imprimable4.width(),
+                                        ImprimableVue::HAUTEUR_PIED)).isEmpty());
+    EXPECT_TRUE(imprimable4.contains(EncreDans(page, page.rect())));
 }
 
 TEST_F(Impression, EveryPageOfTheWindowIsPrintedInOrderAtTheScreensScale)
@@ -489,6 +528,62 @@ TEST_F(Impression, PreviewStepsThroughThePagesWithItsArrows)
     };
     services.Apercu(nullptr, diagramme);
     EXPECT_TRUE(montre);
+}
+
+TEST_F(Impression, PreviewShowsTheDiagramPageAsItPrints)
+{
+    EXIGE_PDFTOPPM();
+    VueComplet v;
+    ImprimableVue diagramme(*v.vue, QStringLiteral("complet.gra"));
+    QImage apercu;
+    services.executeApercu = [&](PreviewWindow& w) {
+        w.resize(900, 1100);
+        w.show();
+        QCoreApplication::processEvents();
+        auto* widget = w.findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(widget, nullptr);
+        apercu = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    services.Apercu(nullptr, diagramme);
+    ASSERT_FALSE(apercu.isNull());
+    // The sheet: the white rectangle on the preview's dark background.
+    QRect feuille;
+    for (int y = 0; y < apercu.height(); ++y)
+        for (int x = 0; x < apercu.width(); ++x)
+            if (apercu.pixelColor(x, y) == QColor(Qt::white))
+                feuille |= QRect(x, y, 1, 1);
+    ASSERT_GT(feuille.width(), 300);
+
+    // The same page printed with the same printer set-up, drawn at the
+    // sheet's size in the preview.
+    const QString pdf = Fichier("apercu.pdf");
+    ASSERT_TRUE(services.ImprimeVersPdf(diagramme, pdf));
+    const QString sortie = pdf + QStringLiteral("-apercu");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {"-png", "-singlefile", "-scale-to-x", QString::number(feuille.width()), "-scale-to-y",
+                                 QString::number(feuille.height()), pdf, sortie}),
+              0);
+    const QImage imprime = QImage(sortie + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(imprime.size(), feuille.size());
+
+    // As much ink and as much cyan in the same places, give or take the
+    // smoothing of the two renderers: no black block over the boxes.
+    int encreApercu = 0, encreImprime = 0, cyanApercu = 0, cyanImprime = 0, memeEncre = 0;
+    for (int y = 0; y < feuille.height(); ++y)
+        for (int x = 0; x < feuille.width(); ++x) {
+            const QColor a = apercu.pixelColor(feuille.topLeft() + QPoint(x, y));
+            const QColor b = imprime.pixelColor(x, y);
+            encreApercu += Sombre(a);
+            encreImprime += Sombre(b);
+            cyanApercu += Proche(a, CYAN, 40);
+            cyanImprime += Proche(b, CYAN, 40);
+            memeEncre += Sombre(a) && Sombre(b);
+        }
+    ASSERT_GT(encreImprime, 200);
+    ASSERT_GT(cyanImprime, 1000);
+    EXPECT_LT(encreApercu, encreImprime * 2) << "preview " << encreApercu << ", print " << encreImprime;
+    EXPECT_GT(cyanApercu, cyanImprime * 8 / 10) << "preview " << cyanApercu << ", print " << cyanImprime;
+    EXPECT_GT(memeEncre, encreImprime / 3);
 }
 
 TEST_F(Impression, PreviewsPrintButtonPrintsTheSameWindow)

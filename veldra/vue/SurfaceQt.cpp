@@ -62,22 +62,34 @@ static double LargeurMoyenne(const QFontMetricsF& m)
     return moyenne > 0 ? moyenne : m.averageCharWidth();
 }
 
-const SurfaceQt::Echelle& SurfaceQt::EchelleCourante()
+SurfaceQt::Echelle SurfaceQt::EchelleDe(const TFont& f)
 {
-    if (echelleValide && policeEchelle == Font())
-        return echelle;
-    const TFont& f = Font();
-    echelle.police = Police(f);
-    const QFontMetricsF m(echelle.police);
+    Echelle e;
+    e.police = Police(f);
+    const QFontMetricsF m(e.police);
     const double cellule = std::max(1.0, m.ascent() + m.descent());
     // A positive height is the cell's height (ascent and descent), a
     // negative one the characters' own height; 0 is the default size.
     const int hauteur = f.hauteur == 0 ? 10 : f.hauteur;
-    echelle.sy = hauteur > 0 ? hauteur / cellule : -hauteur / double(TAILLE_REFERENCE);
+    e.sy = hauteur > 0 ? hauteur / cellule : -hauteur / double(TAILLE_REFERENCE);
     const double moyenne = LargeurMoyenne(m);
-    echelle.sx = f.largeur > 0 && moyenne > 0 ? f.largeur / moyenne : echelle.sy;
-    echelle.montee = m.ascent() * echelle.sy;
-    policeEchelle = f;
+    e.sx = f.largeur > 0 && moyenne > 0 ? f.largeur / moyenne : e.sy;
+    e.montee = m.ascent() * e.sy;
+    return e;
+}
+
+double SurfaceQt::LargeurTexte(const TFont& f, const QString& texte)
+{
+    const Echelle e = EchelleDe(f);
+    return QFontMetricsF(e.police).horizontalAdvance(texte) * e.sx;
+}
+
+const SurfaceQt::Echelle& SurfaceQt::EchelleCourante()
+{
+    if (echelleValide && policeEchelle == Font())
+        return echelle;
+    echelle = EchelleDe(Font());
+    policeEchelle = Font();
     echelleValide = true;
     return echelle;
 }
@@ -92,6 +104,21 @@ int SurfaceQt::LargeurStylo() const
     return std::max(1, int(std::lround(pixels)));
 }
 
+QPen SurfaceQt::Stylo() const
+{
+    QPen stylo(Couleur(Pen().couleur), LargeurStylo(), Pen().style == TPen::Dot ? Qt::DotLine : Qt::SolidLine);
+    // The lines are drawn in device pixels with the world transform reset.
+    // On the screen the pen is cosmetic: its width is the screen's pixels.
+    // Scaled traits give it the device's pixels as a plain width instead: a
+    // device that records the drawing to show it at another scale (the
+    // print preview records the printer's pixels and shows them shrunk to
+    // the window) then scales the lines with the rest of the page, where a
+    // cosmetic width would keep the printer's 13 pixels on the screen and
+    // turn every box into a black block.
+    stylo.setCosmetic(traits == TRAITS_PIXEL);
+    return stylo;
+}
+
 // Lines and rectangles are drawn in device pixels, from the mapped points:
 // a rectangle then covers exactly the pixels from its mapped left and top up
 // to, but not including, its mapped right and bottom, whatever the zoom.
@@ -100,8 +127,7 @@ void SurfaceQt::Ligne(TPoint a, TPoint b)
     const QTransform t = p.worldTransform();
     const QPoint da = t.map(QPointF(a.x, a.y)).toPoint();
     const QPoint db = t.map(QPointF(b.x, b.y)).toPoint();
-    QPen stylo(Couleur(Pen().couleur), LargeurStylo(), Pen().style == TPen::Dot ? Qt::DotLine : Qt::SolidLine);
-    stylo.setCosmetic(true);
+    const QPen stylo = Stylo();
     p.save();
     p.resetTransform();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -120,8 +146,7 @@ void SurfaceQt::Rect(const TRect& r)
     const int hauteur = int(std::lround(d.bottom())) - haut;
     if (largeur < 1 || hauteur < 1)
         return;
-    QPen stylo(Couleur(Pen().couleur), LargeurStylo(), Pen().style == TPen::Dot ? Qt::DotLine : Qt::SolidLine);
-    stylo.setCosmetic(true);
+    QPen stylo = Stylo();
     stylo.setJoinStyle(Qt::MiterJoin);
     p.save();
     p.resetTransform();
@@ -179,4 +204,62 @@ void SurfaceQt::TexteCentre(const TRect& r, const std::string& octets)
     p.setClipRect(boite, Qt::IntersectClip);
     Ecrit(boite.center().x() - largeur / 2, int(boite.top()), texte, largeur);
     p.restore();
+}
+
+// ---- EtendueQt ----
+
+void EtendueQt::Etend(double x, double y)
+{
+    const int gauche = int(std::floor(x)), haut = int(std::floor(y));
+    const int droite = int(std::ceil(x)), bas = int(std::ceil(y));
+    if (vide) {
+        xmin = gauche, ymin = haut, xmax = droite, ymax = bas;
+        vide = false;
+        return;
+    }
+    xmin = std::min(xmin, gauche);
+    ymin = std::min(ymin, haut);
+    xmax = std::max(xmax, droite);
+    ymax = std::max(ymax, bas);
+}
+
+void EtendueQt::Ligne(TPoint a, TPoint b)
+{
+    Etend(a.x, a.y);
+    Etend(b.x, b.y);
+}
+
+void EtendueQt::Rect(const TRect& r)
+{
+    Etend(r.left, r.top);
+    Etend(r.right, r.bottom);
+}
+
+void EtendueQt::Texte(TPoint coin, const std::string& octets)
+{
+    if (octets.empty())
+        return;
+    const int h = std::abs(Font().hauteur == 0 ? 10 : Font().hauteur);
+    const SurfaceQt::Echelle& e = EchelleCourante();
+    const double largeur = QFontMetricsF(e.police).horizontalAdvance(VersQString(octets)) * e.sx;
+    Etend(coin.x, coin.y);
+    Etend(coin.x + largeur, coin.y + h);
+}
+
+const SurfaceQt::Echelle& EtendueQt::EchelleCourante()
+{
+    if (!echelleValide || !(policeEchelle == Font())) {
+        echelle = SurfaceQt::EchelleDe(Font());
+        policeEchelle = Font();
+        echelleValide = true;
+    }
+    return echelle;
+}
+
+// A centred text is clipped to its box: the box is its extent at most.
+void EtendueQt::TexteCentre(const TRect& r, const std::string& octets)
+{
+    if (octets.empty())
+        return;
+    Rect(r);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPen>
 #include <QStringList>
 #include <string>
 
@@ -33,6 +34,17 @@ public:
     // that size and scaled to the cell height the element asks for).
     static QFont Police(const TFont& f);
 
+    // The scales that draw the reference font at the cell height and the
+    // average width of a product font, and the ascent at that size.
+    struct Echelle {
+        QFont police;
+        double sx = 1, sy = 1;
+        double montee = 8;
+    };
+    static Echelle EchelleDe(const TFont& f);
+    // The width of a text in diagram units, as the surface draws it.
+    static double LargeurTexte(const TFont& f, const QString& texte);
+
 protected:
     void Ligne(TPoint a, TPoint b) override;
     void Rect(const TRect& r) override;
@@ -40,15 +52,9 @@ protected:
     void TexteCentre(const TRect& r, const std::string& texte) override;
 
 private:
-    // The scales that draw the reference font at the cell height and the
-    // average width of the current font, and the ascent at that size.
-    struct Echelle {
-        QFont police;
-        double sx = 1, sy = 1;
-        double montee = 8;
-    };
     const Echelle& EchelleCourante();
     int LargeurStylo() const;
+    QPen Stylo() const;
     // Draws one line of text with its cell's top-left corner at (x, top).
     void Ecrit(double x, int haut, const QString& texte, double largeur);
     double Largeur(const QString& texte);
@@ -58,4 +64,30 @@ private:
     TFont policeEchelle;
     bool echelleValide = false;
     Echelle echelle;
+};
+
+// A surface that draws nothing and keeps the extent of what SurfaceQt would
+// draw, in diagram units: where the diagram's ink lies, to fit it on a page
+// and to size the view's scrolling area.
+class EtendueQt : public TDC {
+public:
+    bool Vide() const { return vide; }
+    // The extent (empty rectangle when nothing was drawn).
+    TRect Etendue() const { return vide ? TRect() : TRect(xmin, ymin, xmax, ymax); }
+
+protected:
+    void Ligne(TPoint a, TPoint b) override;
+    void Rect(const TRect& r) override;
+    void Texte(TPoint coin, const std::string& texte) override;
+    void TexteCentre(const TRect& r, const std::string& texte) override;
+
+private:
+    void Etend(double x, double y);
+    // The scales of the current font, kept while it stays current.
+    const SurfaceQt::Echelle& EchelleCourante();
+    TFont policeEchelle;
+    bool echelleValide = false;
+    SurfaceQt::Echelle echelle;
+    bool vide = true;
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 };

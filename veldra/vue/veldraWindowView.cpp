@@ -128,6 +128,16 @@ QSize veldraWindowView::TailleMaximale() const
     return EnImpression() ? QSize(32000, 32000) : maximumSize();
 }
 
+TRect veldraWindowView::EtendueDessin() const
+{
+    Grafcet* g = Doc ? Doc->PGraf() : nullptr;
+    if (!g)
+        return TRect();
+    EtendueQt etendue;
+    g->Dessine(etendue);
+    return etendue.Etendue();
+}
+
 void veldraWindowView::Peint(QPainter& p)
 {
     if (!EnImpression()) {

@@ -54,6 +54,10 @@ public:
     // the widget's own maximum.
     QSize TailleMaximale() const;
 
+    // Where the diagram's ink lies, in diagram units (an empty rectangle for
+    // an empty diagram).
+    TRect EtendueDessin() const;
+
     // Draws the diagram and the view's own marks as the screen shows them
     // (for the clipboard and the tests, into an image of the viewport).
     void Peint(class QPainter& p);
