@@ -271,6 +271,35 @@ TEST_F(GenerationGui, InvalidStructureStopsAfterTheFirstLine)
     EXPECT_EQ(doc.LGraf(), Attendu(2));
 }
 
+// Labels the library makes itself show as the text they are: a macro-step
+// without its exit is listed with its accent, not as "prÃ©sente".
+TEST_F(GenerationGui, MacroLabelsShowTheirAccents)
+{
+    Cycle();
+    TPoint p(300, 40);
+    doc.PGraf()->Ajoute(MACRO, p, AUCUN);
+    BGene* d = Genere(2);
+    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral("Fin Macro 0 non présente!")});
+    d->close();
+}
+
+// A receptivity or condition that starts with "1" always holds: the chart is
+// generated and runs, and the list says which texts are concerned.
+TEST_F(GenerationGui, AlwaysTrueTextsAreListedWithoutFailingTheGeneration)
+{
+    Cycle("1dcy", "a1", "{1a0}AV|");
+    BGene* d = Genere(2);
+    for (short l = 1; l <= 3; ++l)
+        EXPECT_EQ(d->Line(l), GENERE_Q);
+    EXPECT_TRUE(Actif(d, "104"));
+    EXPECT_TRUE(Actif(d, "105"));
+    EXPECT_TRUE(doc.IsGenerer());
+    EXPECT_TRUE(Liste(d)->isEnabled());
+    EXPECT_EQ(d->Errors(), (QStringList{QStringLiteral("Condition toujours vraie : 1a0"),
+                                        QStringLiteral("Réceptivité toujours vraie : 1dcy")}));
+    d->close();
+}
+
 // A new generation clears the flag again, leaves the earlier dialog open and
 // replaces the program file.
 TEST_F(GenerationGui, GeneratingAgainOpensASecondDialogAndRewritesTheFile)
