@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSvgRenderer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "elements/Textes.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
 #include "vue/SurfaceQt.h"
@@ -168,11 +170,144 @@ TEST(CommandesZoom, EachFactorIsCheckedAloneAndTheScrollerStays)
         }
         for (QScrollBar* barre : {v.vue->horizontalScrollBar(), v.vue->verticalScrollBar()}) {
             EXPECT_EQ(barre->minimum(), 0);
-            EXPECT_EQ(barre->maximum(), 100);
             EXPECT_EQ(barre->singleStep(), 1);
         }
         EXPECT_EQ(v.vue->Decalage(), QPoint(30, 40));
     }
+}
+
+namespace {
+
+// The diagram point shown at the viewport's bottom-right pixel once both
+// scroll bars are at their ends.
+TPoint CoinAtteint(veldraWindowView& vue)
+{
+    Defile(vue, vue.horizontalScrollBar()->maximum(), vue.verticalScrollBar()->maximum());
+    return vue.VersDiagramme(QPoint(vue.viewport()->width() - 1, vue.viewport()->height() - 1));
+}
+
+} // namespace
+
+TEST(DefilementVue, TheWholeDrawingAreaIsReachableAtEveryZoom)
+{
+    Vue v(ALLER_RETOUR);
+    for (short zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        ASSERT_TRUE(v.vue->Execute(cmd::ZOOM1 + zoom - 1));
+        const TPoint coin = CoinAtteint(*v.vue);
+        EXPECT_GE(coin.x, veldraWindowView::LARGEUR_ZONE);
+        EXPECT_GE(coin.y, veldraWindowView::HAUTEUR_ZONE);
+        // Not far beyond it: a screen of white at most.
+        EXPECT_LT(coin.x, veldraWindowView::LARGEUR_ZONE + 40);
+        EXPECT_LT(coin.y, veldraWindowView::HAUTEUR_ZONE + 40);
+    }
+    // The range follows the window's size too.
+    v.vue->resize(400, 300);
+    QCoreApplication::processEvents();
+    const TPoint petit = CoinAtteint(*v.vue);
+    EXPECT_GE(petit.x, veldraWindowView::LARGEUR_ZONE);
+    EXPECT_LT(petit.x, veldraWindowView::LARGEUR_ZONE + 40);
+
+    // A chart that already holds an element further out (a file made
+    // before) gets its area grown to it: the element can be scrolled to.
+    Grafcet* g = v.vue->Document().PGraf();
+    ASSERT_NE(g, nullptr);
+    auto* loin = g->Place<CText>(short(2600), short(3100));
+    loin->MString("loin");
+    v.vue->Repeint();
+    EXPECT_GE(v.vue->ZoneDessin().right, 2600 + 8);
+    EXPECT_GE(v.vue->ZoneDessin().bottom, 3100 + 10);
+    const TPoint grand = CoinAtteint(*v.vue);
+    EXPECT_GE(grand.x, v.vue->ZoneDessin().right);
+    EXPECT_GE(grand.y, v.vue->ZoneDessin().bottom);
+    const QImage image = Capture(*v.vue);
+    const QPoint texte = v.vue->VersEcran(TPoint(2600, 3100));
+    bool encre = false;
+    for (int dx = 0; dx < 24 * v.vue->Zoom; ++dx)
+        for (int dy = 0; dy < 10 * v.vue->Zoom; ++dy)
+            encre = encre || Sombre(Pixel(image, texte + QPoint(dx, dy)));
+    EXPECT_TRUE(encre) << "the far comment shows once scrolled to";
+}
+
+namespace {
+
+// The anchors of a chart's elements, in list order.
+std::vector<std::pair<int, int>> Ancres(Grafcet& g)
+{
+    std::vector<std::pair<int, int>> ancres;
+    for (const auto& s : g.Symboles())
+        ancres.emplace_back(s->LX(), s->LY());
+    return ancres;
+}
+
+// A drag with the left button from one diagram point to another, through
+// the viewport's mouse events.
+void Glisse(veldraWindowView& vue, TPoint de, TPoint a)
+{
+    QWidget* w = vue.viewport();
+    QTest::mousePress(w, Qt::LeftButton, {}, vue.VersEcran(de));
+    QTest::mouseMove(w, vue.VersEcran(a));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, vue.VersEcran(a));
+}
+
+} // namespace
+
+TEST(DefilementVue, AMoveOutOfTheDrawingAreaIsRefused)
+{
+    Vue v(ALLER_RETOUR, 1);
+    v.vue->resize(900, 700);
+    Grafcet* g = v.vue->Document().PGraf();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(v.vue->LMode(), 1);
+    const auto avant = Ancres(*g);
+    // Everything selected, then dragged from inside step 2's box (anchored
+    // at (100, 86)) by (dx, dy).
+    const TPoint prise(100, 100);
+    const auto Deplace = [&](int dx, int dy) {
+        Glisse(*v.vue, TPoint(1, 1), TPoint(600, 600));
+        ASSERT_NE(v.vue->SelHandle, nullptr);
+        Glisse(*v.vue, prise, TPoint(prise.x + dx, prise.y + dy));
+    };
+    // The selection's box (a click on the empty paper then drops it).
+    Glisse(*v.vue, TPoint(1, 1), TPoint(600, 600));
+    const QRect b = v.vue->SelRegion.boundingRect();
+    ASSERT_GT(b.left(), 0);
+    ASSERT_GT(b.top(), 0);
+    Glisse(*v.vue, TPoint(800, 650), TPoint(800, 650));
+    ASSERT_EQ(Ancres(*g), avant);
+
+    // Out of the window to the left or above, or beyond the far edges: the
+    // elements stay where they were and the document is not changed, as
+    // for a move onto a taken place.
+    struct Cas {
+        const char* nom;
+        int dx, dy;
+    };
+    const int droite = veldraWindowView::LARGEUR_ZONE - (b.left() + b.width());
+    const int bas = veldraWindowView::HAUTEUR_ZONE - (b.top() + b.height());
+    // (The release points lie far from every element, so that no attach
+    // point catches them.)
+    for (const Cas& c : {Cas{"left of the area", -b.left() - 40, 0}, Cas{"above the area", 300, -b.top() - 40},
+                         Cas{"beyond the right edge", droite + 40, 0}, Cas{"below the bottom edge", 0, bas + 40}}) {
+        SCOPED_TRACE(c.nom);
+        Deplace(c.dx, c.dy);
+        EXPECT_EQ(Ancres(*g), avant);
+        EXPECT_FALSE(v.vue->Document().IsDirty());
+        EXPECT_EQ(v.vue->SelHandle, nullptr);
+        EXPECT_EQ(v.vue->Tracking, 0);
+        EXPECT_EQ(v.vue->Tracker, nullptr);
+    }
+    // Up to the edge, the move is made.
+    Deplace(droite - 5, bas - 5);
+    ASSERT_EQ(Ancres(*g).size(), avant.size());
+    for (std::size_t i = 0; i < avant.size(); ++i) {
+        EXPECT_EQ(Ancres(*g)[i].first, avant[i].first + droite - 5) << i;
+        EXPECT_EQ(Ancres(*g)[i].second, avant[i].second + bas - 5) << i;
+    }
+    EXPECT_TRUE(v.vue->Document().IsDirty());
+    // And the moved chart can be scrolled to at zoom 3.
+    ASSERT_TRUE(v.vue->Execute(cmd::ZOOM3));
+    EXPECT_GE(CoinAtteint(*v.vue).x, veldraWindowView::LARGEUR_ZONE);
 }
 
 TEST(CommandesZoom, OnlyTheViewsOwnCommandsAreHandled)

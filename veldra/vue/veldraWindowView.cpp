@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Accroche.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "rendu/SurfaceSvg.h"
@@ -26,9 +27,13 @@
 
 namespace {
 
-// The scroller: units of 10 pixels, 100 units each way, whatever the zoom.
+// The scroller: units of 10 pixels; its range follows the drawing area and
+// the zoom.
 constexpr int UNITE_DEFILEMENT = 10;
-constexpr int ETENDUE_DEFILEMENT = 100;
+// White kept beyond the drawing area's right and bottom edges when scrolled
+// to the end, in diagram units, so that ink on the edge is not against the
+// window's border.
+constexpr int MARGE_DEFILEMENT = 10;
 
 // The clipboard picture: the diagram area from (0, 0) to (500, 400) at twice
 // its size.
@@ -85,14 +90,13 @@ veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (QScrollBar* barre : {horizontalScrollBar(), verticalScrollBar()}) {
-        barre->setRange(0, ETENDUE_DEFILEMENT);
+    for (QScrollBar* barre : {horizontalScrollBar(), verticalScrollBar()})
         barre->setSingleStep(1);
-    }
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // The window's set-up: the diagram file is read when the document has one.
     Doc->Open(0, nullptr);
+    MetAJourDefilement();
     // Moves between the clicks of a return link, with no button down, drive its band.
     viewport()->setMouseTracking(true);
 }
@@ -138,6 +142,64 @@ TRect veldraWindowView::EtendueDessin() const
     return etendue.Etendue();
 }
 
+TRect veldraWindowView::ZoneDessin() const
+{
+    TRect zone(0, 0, LARGEUR_ZONE, HAUTEUR_ZONE);
+    const TRect e = EtendueDessin();
+    if (e.Width() > 0 || e.Height() > 0) {
+        zone.right = std::max(zone.right, e.right);
+        zone.bottom = std::max(zone.bottom, e.bottom);
+    }
+    return zone;
+}
+
+bool veldraWindowView::DansZone(const TRect& r) const
+{
+    const TRect zone = ZoneDessin();
+    return std::min(r.left, r.right) >= zone.left && std::min(r.top, r.bottom) >= zone.top
+           && std::max(r.left, r.right) <= zone.right && std::max(r.top, r.bottom) <= zone.bottom;
+}
+
+void veldraWindowView::MetAJourDefilement()
+{
+    const TRect zone = ZoneDessin();
+    const auto etendue = [this](int bord, int fenetre) {
+        const int pixels = (bord + MARGE_DEFILEMENT) * Zoom - fenetre;
+        return std::max(0, (pixels + UNITE_DEFILEMENT - 1) / UNITE_DEFILEMENT);
+    };
+    horizontalScrollBar()->setRange(0, etendue(zone.right, viewport()->width()));
+    verticalScrollBar()->setRange(0, etendue(zone.bottom, viewport()->height()));
+    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() / UNITE_DEFILEMENT));
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / UNITE_DEFILEMENT));
+}
+
+bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
+{
+    Grafcet* g = Doc ? Doc->PGraf() : nullptr;
+    if (Mode != 1 || Tracking != 2 || !Tracker || !g || SelRegion.isEmpty())
+        return false;
+    // The move the editing tools would make: the release point snapped to
+    // an attach point carries the moved element's anchor there.
+    TPoint s = Tracker->GetPoint(0);
+    short t = AUCUN;
+    if (Accroche(*g, p, t)) {
+        short t2 = AUCUN;
+        g->LDebut(s, t2);
+    }
+    const short dx = static_cast<short>(p.x - s.x);
+    const short dy = static_cast<short>(p.y - s.y);
+    const QRect b = SelRegion.boundingRect();
+    const TRect cible(b.left() + dx, b.top() + dy, b.left() + b.width() + dx, b.top() + b.height() + dy);
+    if (DansZone(cible))
+        return false;
+    g->RazModif();
+    Tracking = 0;
+    Tracker.reset();
+    SelHandle.reset();
+    Repeint();
+    return true;
+}
+
 void veldraWindowView::Peint(QPainter& p)
 {
     if (!EnImpression()) {
@@ -180,14 +242,14 @@ void veldraWindowView::paintEvent(QPaintEvent* e)
 void veldraWindowView::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    // Only the scroll bars' page changes: the range stays 100 units.
-    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() / UNITE_DEFILEMENT));
-    verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / UNITE_DEFILEMENT));
+    MetAJourDefilement();
 }
 
 void veldraWindowView::Zoome(short facteur)
 {
     Zoom = facteur;
+    // The scroll positions stay; the range follows the zoom.
+    MetAJourDefilement();
     emit TexteZoom(QStringLiteral("Zoom %1").arg(Zoom));
     viewport()->update();
 }
@@ -274,10 +336,16 @@ void veldraWindowView::Modifie()
 {
     if (Doc)
         Doc->Modif();
+    MetAJourDefilement();
     emit DiagrammeModifie();
 }
 
-void veldraWindowView::Repeint() { viewport()->update(); }
+void veldraWindowView::Repeint()
+{
+    // Every editing operation ends here: the drawing may have grown.
+    MetAJourDefilement();
+    viewport()->update();
+}
 
 void veldraWindowView::mousePressEvent(QMouseEvent* e)
 {
@@ -300,7 +368,9 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
         drapeaux |= edition::MAJ;
     if (e->modifiers() & Qt::ControlModifier)
         drapeaux |= edition::CTRL;
-    edition::Relache(*this, VersDiagramme(e->position().toPoint()), drapeaux);
+    const TPoint p = VersDiagramme(e->position().toPoint());
+    if (!RefuseDeplacementHorsZone(p))
+        edition::Relache(*this, p, drapeaux);
     emit ModeChange();
 }
 

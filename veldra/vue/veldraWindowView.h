@@ -16,9 +16,9 @@ class CadreSelection;
 class BGene;
 
 // The view of a diagram document: the chart at zoom 1, 2 or 3 in a window
-// that scrolls over 1000 by 1000 pixels, the selection frame and the
-// rubber band of the editing tool in progress. It carries the state of the
-// editing tools and handles the view's commands.
+// that scrolls over the whole drawing area at every zoom, the selection
+// frame and the rubber band of the editing tool in progress. It carries the
+// state of the editing tools and handles the view's commands.
 class veldraWindowView : public QAbstractScrollArea, public CibleCommandes {
     Q_OBJECT
 public:
@@ -57,6 +57,18 @@ public:
     // Where the diagram's ink lies, in diagram units (an empty rectangle for
     // an empty diagram).
     TRect EtendueDessin() const;
+
+    // The drawing area, in diagram units: from (0, 0) to (LARGEUR_ZONE,
+    // HAUTEUR_ZONE), grown to the right and downwards to what the chart
+    // already holds (a file may hold elements further out; they stay
+    // reachable and movable where they are). The scroll bars cover it at
+    // every zoom, and a move that would put an element outside it is
+    // refused.
+    static constexpr int LARGEUR_ZONE = 2000;
+    static constexpr int HAUTEUR_ZONE = 2000;
+    TRect ZoneDessin() const;
+    // Whether a rectangle lies wholly in the drawing area.
+    bool DansZone(const TRect& r) const;
 
     // Draws the diagram and the view's own marks as the screen shows them
     // (for the clipboard and the tests, into an image of the viewport).
@@ -101,6 +113,13 @@ public:
 
 private:
     static bool EnImpression();
+    // The scroll bars' ranges: the drawing area at the zoom factor, less the
+    // window, in units of 10 pixels.
+    void MetAJourDefilement();
+    // A release that ends a move whose elements would land outside the
+    // drawing area: the move is refused as the editing tools refuse a move
+    // onto a taken place. False when the release is not such a move.
+    bool RefuseDeplacementHorsZone(TPoint p);
     // The screen's picture: the diagram at the zoom factor, scrolled, then
     // the selection frame in selection mode and the rubber band.
     void PeintEcran(QPainter& p);
