@@ -11,12 +11,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "EcritureFichier.h"
 
 namespace {
 
@@ -306,12 +307,15 @@ bool Chronogramme::ExportePng(const QString& chemin, QString* erreur) const
         QPainter p(&image);
         Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)), 0, std::max<std::int64_t>(maintenant, 1000));
     }
-    if (!image.save(chemin, "PNG")) {
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    if (!image.save(&tampon, "PNG")) {
         if (erreur)
-            *erreur = QStringLiteral("Impossible d'écrire l'image %1.").arg(chemin);
+            *erreur = QStringLiteral("Impossible de faire l'image %1.").arg(chemin);
         return false;
     }
-    return true;
+    return EcritFichier(chemin, png, erreur);
 }
 
 bool Chronogramme::ExporteSvg(const QString& chemin, QString* erreur) const
@@ -330,13 +334,7 @@ bool Chronogramme::ExporteSvg(const QString& chemin, QString* erreur) const
         p.fillRect(QRect(QPoint(0, 0), t), Qt::white);
         Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)), 0, std::max<std::int64_t>(maintenant, 1000));
     }
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tampon.data()) != tampon.data().size() || !f.commit()) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible d'écrire %1 : %2").arg(chemin, f.errorString());
-        return false;
-    }
-    return true;
+    return EcritFichier(chemin, tampon.data(), erreur);
 }
 
 QString Chronogramme::TexteCsv() const
@@ -358,14 +356,7 @@ QString Chronogramme::TexteCsv() const
 
 bool Chronogramme::ExporteCsv(const QString& chemin, QString* erreur) const
 {
-    QSaveFile f(chemin);
-    const QByteArray octets = TexteCsv().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible d'écrire %1 : %2").arg(chemin, f.errorString());
-        return false;
-    }
-    return true;
+    return EcritFichier(chemin, TexteCsv().toUtf8(), erreur);
 }
 
 void Chronogramme::Exporte()

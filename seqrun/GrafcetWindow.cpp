@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -25,6 +24,7 @@
 
 #include "Attente.h"
 #include "Chronogramme.h"
+#include "EcritureFichier.h"
 #include "ControleurExecution.h"
 #include "Grafcet.h"
 #include "JournalEvolutions.h"
@@ -528,13 +528,8 @@ bool GrafcetWindow::EnregistreScenario(const QString& chemin, QString* erreur)
         controleur->ScenarioEnregistre(),
         (QStringLiteral("Scénario enregistré par la simulation") + (nom.isEmpty() ? QString() : QStringLiteral(" de ") + nom))
             .toStdString());
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly)
-        || f.write(texte.data(), static_cast<qint64>(texte.size())) != static_cast<qint64>(texte.size()) || !f.commit()) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible d'écrire le scénario %1 : %2").arg(chemin, f.errorString());
+    if (!EcritFichier(chemin, QByteArray::fromStdString(texte), erreur))
         return false;
-    }
     MontreMessage(QStringLiteral("Scénario enregistré dans %1.").arg(chemin), false);
     return true;
 }

@@ -477,6 +477,16 @@ TEST_F(Fenetre, ExportsOfTheChronogram)
     QString erreur;
     EXPECT_FALSE(c->ExporteCsv(QStringLiteral("/nonexistent/dir/c.csv"), &erreur));
     EXPECT_FALSE(erreur.isEmpty());
+    // A read-only file is left as it is, whoever runs the window.
+    QFile::setPermissions(png, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QByteArray avant = [&] { QFile l(png); l.open(QIODevice::ReadOnly); return l.readAll(); }();
+    erreur.clear();
+    c->Choisit(5, false);
+    EXPECT_FALSE(c->ExportePng(png, &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("lecture seule"))) << erreur.toStdString();
+    QFile relu(png);
+    ASSERT_TRUE(relu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(relu.readAll(), avant);
 }
 
 TEST_F(Fenetre, AnUnendingEvolutionStopsTheRunWithItsMessage)
