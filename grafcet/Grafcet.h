@@ -103,7 +103,9 @@ public:
     void Effacer();
     void EffaceTout();
     void Recupere();
-    void Efface(short type, TPoint p, short inutilise = 0);
+    // Closes the gap below a deleted element: its type's height, plus `mou`
+    // when the element was stretched beyond its minimum.
+    void Efface(short type, TPoint p, short mou = 0);
     void SelectS(TPoint p, short x0, short& dy);
     void SelectDiv(short marque, short& dy);
     void SelectConv(TPoint p, short x0, short& dy);
@@ -151,11 +153,28 @@ private:
     void VaAuBout(TPoint& p) const;
     void PlaceEtape(short type, TPoint p);
     // The last deletion is given up for a new one: its elements are destroyed.
-    void VideEffaces() { effaces.clear(); }
+    void VideEffaces()
+    {
+        effaces.clear();
+        liensRetires.clear();
+    }
+    // Removes one link from the bar of that type hit at p; returns the bar
+    // and its right end before, or nullptr when there is none.
+    SGrafcet* RetireLien(short type, TPoint p, int& droite);
     void RetireVersEffaces(std::size_t index);
     void DemarqueSuite(SGrafcet& convergence);
+    // The action block of a step: the first action block in list order that
+    // lies at the step's anchor + (20, 12), whatever else lies there too.
+    SGrafcet* BlocDe(const SGrafcet& etape) const;
     // Chain marking; `absorbe` lets a stretched element take the move in.
     void MarqueChaine(TPoint p, short x0, short& dy, bool absorbe);
+    // The highest element of a chain in p's column anchored below p.y - 1
+    // and less than dy lower: what a chain ending at p.y - 1 would cover
+    // if it moved down by dy. nullptr when none.
+    const SGrafcet* Couvert(TPoint p, short dy) const;
+    // The first element hit at p that is not a return link: the element of
+    // the chain there, even when a return link starts at the same point.
+    SGrafcet* Maillon(TPoint p) const;
     // Code generation helpers.
     bool Successeurs(SGrafcet& e, std::string& out);
     void CompileActions(Action& bloc, std::string& out, std::string& conditions, int& compteur,
@@ -169,6 +188,15 @@ private:
     unsigned char drapeauEquation;
     short nbAjout;
     ListeSymboles effaces;
+    // The bar links the last deletion took, with each bar's right end
+    // before, so that recovering it gives them back. The bars stay alive
+    // as long as the deleted list does: only a new deletion destroys
+    // elements, and it empties both.
+    struct LienRetire {
+        SGrafcet* barre;
+        int droite;
+    };
+    std::vector<LienRetire> liensRetires;
     short nbEfface;
     short nbErreurStruct;
     unsigned char carte;

@@ -10,6 +10,40 @@ namespace {
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
 
+// The room that Ajoute takes in a chain for a type after a previous type,
+// counting every element it places automatically (the transition before a
+// step or an AND divergence, the transition before an OR convergence after
+// a step, the transition after an AND convergence); 0 when it places
+// nothing in the chain.
+short HauteurPlacee(short type, short precedent)
+{
+    switch (type) {
+    case ETAPE_INITIALE:
+    case ETAPE:
+        return static_cast<short>(
+            Etape::HAUTEUR
+            + (EstEtape(precedent) || precedent == MACRO || precedent == MACRO_E ? Transition::HAUTEUR : 0));
+    case TRANSITION:
+        return static_cast<short>(Transition::HAUTEUR + (precedent == TRANSITION ? Etape::HAUTEUR : 0));
+    case DIV_OU:
+        return EstEtape(precedent) || precedent == MACRO_E ? DivOu::HAUTEUR : 0;
+    case CONV_OU:
+        return static_cast<short>(ConvOu::HAUTEUR + (EstEtape(precedent) ? Transition::HAUTEUR : 0));
+    case DIV_ET:
+        return static_cast<short>(DivEt::HAUTEUR + (precedent != TRANSITION ? Transition::HAUTEUR : 0));
+    case CONV_ET:
+        return EstEtape(precedent) ? static_cast<short>(ConvEt::HAUTEUR + Transition::HAUTEUR) : 0;
+    case MACRO:
+        return Macro::HAUTEUR;
+    case MACRO_E:
+        return MacroE::HAUTEUR;
+    case MACRO_F:
+        return MacroF::HAUTEUR;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void Grafcet::VaAuBout(TPoint& p) const
@@ -59,6 +93,18 @@ void Grafcet::CEInsere(short& dx, short& dy, short type, short precedent) const
 void Grafcet::Ajoute(short type, TPoint& p, short precedent, short)
 {
     ++nbAjout;
+    // A chain that ends closer to an element of its column than the height
+    // placed (a branch whose last link a deletion took, above its bar):
+    // what lies below goes down, so that nothing placed covers it.
+    if (const short hauteur = HauteurPlacee(type, precedent); hauteur > 0) {
+        if (const SGrafcet* s = Couvert(TPoint(p.x, p.y + 1), hauteur)) {
+            short dy = static_cast<short>(p.y + hauteur - s->LY());
+            short copie = dy;
+            SelectS(TPoint(s->LX(), s->LY() + 1), static_cast<short>(p.x), copie);
+            SelectDiv(1, dy);
+            Deplace(0, dy);
+        }
+    }
     bool place = true;
     bool automatique = false; // an element was inserted before the requested one
     switch (type) {
@@ -143,6 +189,9 @@ void Grafcet::Insere(short type, TPoint& p, short precedent, TPoint posPrecedent
     short h = 0;
     CEInsere(dx, h, type, precedent);
     short h0 = h;
+    // The chain below makes room for all that is placed, the automatic
+    // elements included, so that nothing inserted covers it.
+    h = HauteurPlacee(type, precedent);
 
     // A stretched element that ends at the insertion point gives back its
     // slack first: it shrinks, the new element starts higher and the chain
@@ -187,12 +236,24 @@ void Grafcet::Insere(short type, TPoint& p, short precedent, TPoint posPrecedent
 
 void Grafcet::AjouteDiv(short type, short typeDiv, TPoint branche, TPoint posDiv)
 {
+    SGrafcet* divergence = nullptr;
     for (auto& s : symboles) {
         if (s->LType() == typeDiv && s->Test(posDiv)) {
-            s->ALiaison(branche);
+            divergence = s.get();
             break;
         }
     }
+    // A branch never starts on top of an element of a chain: below a bar
+    // whose last link was taken by a deletion, the chain that stayed there
+    // would be covered by the new branch.
+    for (const auto& s : symboles) {
+        const short t = s->LType();
+        if (s.get() != divergence && t != ACTION && t != COMMENTAIRE && t != RETOUR
+            && s->Test(branche))
+            return;
+    }
+    if (divergence)
+        divergence->ALiaison(branche);
     short precedent = typeDiv;
     if (typeDiv == DIV_OU && EstEtape(type)) {
         Ajoute(TRANSITION, branche, DIV_OU); // an OR branch starts with a transition

@@ -4,11 +4,23 @@
 // place was taken meanwhile.
 #include "Grafcet.h"
 
+#include <algorithm>
+
 #include "elements/Elements.h"
 
 namespace {
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
+
+// How far an element of a chain is stretched beyond its minimum height; 0
+// for an action block, a comment or a return link, which are no part of one.
+short Etirement(SGrafcet& e)
+{
+    const short t = e.LType();
+    if (t == ACTION || t == COMMENTAIRE || t == RETOUR)
+        return 0;
+    return static_cast<short>(std::max(0, e.LRect().bottom - e.LY() - e.TailleMin()));
+}
 
 } // namespace
 
@@ -46,31 +58,48 @@ void Grafcet::Effacer(TPoint p, short cascade)
     // The point just below the deleted element: the row under its attach
     // point, so that a bar only 2 high that follows it (an AND bar) is found.
     const TPoint q(e.LX(), e.LRect().bottom + 1);
-    TPoint suivant = p;
-    if (EstEtape(t1))
-        suivant = TPoint(e.LX() + 15, e.LY() + 11); // inside its action block
-    else if (t1 == ACTION && cascade == 0)
-        suivant.x = e.LX() - 14; // on its step
+    // A stretched element of a chain leaves a gap taller than its type's height.
+    const short mou = Etirement(e);
+    // A user's deletion takes the partner along: a step its action block, an
+    // action block its step. The partner is looked for only then: after the
+    // gap is closed, the action block of the next step may lie where the
+    // deleted one was.
+    const bool partenaire = cascade == 0;
+    const TPoint bloc(e.LX() + 15, e.LY() + 11); // inside a step's action block
+    const TPoint etape(e.LX() - 14, p.y);        // on an action block's step
     if (cascade == 0)
         VideEffaces();
     RetireVersEffaces(i);
+    if (partenaire && EstEtape(t1)) {
+        // Before anything moves, so that no other block can be found there.
+        for (std::size_t j = 0; j < symboles.size(); ++j) {
+            if (symboles[j]->LType() == ACTION && symboles[j]->Test(bloc)) {
+                RetireVersEffaces(j);
+                break;
+            }
+        }
+    }
 
     if (EstEtape(t1) || t1 == TRANSITION)
         ELiaison();
     if (t2 != AUCUN)
-        Efface(t1, q);
-    if (suivant != p)
-        Effacer(suivant, 1);
+        Efface(t1, q, mou);
+    if (partenaire && t1 == ACTION) {
+        // Only a step is an action block's partner, never what lies beside
+        // a block that has come apart from its step.
+        if (const SGrafcet* s = LSymb(etape); s && EstEtape(s->LType()))
+            Effacer(etape, 1);
+    }
 }
 
-void Grafcet::Efface(short type, TPoint p, short)
+void Grafcet::Efface(short type, TPoint p, short mou)
 {
     if (!Test(p))
         return;
     short dx = 0;
     short h = 0;
     CEInsere(dx, h, type, AUCUN);
-    short dy = static_cast<short>(-h);
+    short dy = static_cast<short>(-(h + std::max<short>(mou, 0)));
     short copie = dy;
     SelectS(p, 0, copie);
     SelectDiv(1, dy);
@@ -116,6 +145,8 @@ void Grafcet::Recupere()
             short dx = 0;
             short h = 0;
             CEInsere(dx, h, e->LType(), AUCUN);
+            // As much as its deletion closed: a stretched element, more.
+            h = static_cast<short>(h + Etirement(*e));
             short copie = h;
             SelectS(a, static_cast<short>(a.x), copie);
             SelectDiv(1, h);
@@ -125,6 +156,16 @@ void Grafcet::Recupere()
         symboles.push_back(std::move(e));
         ++nbAjout;
     }
+    // The bars get back the links the deletion took from them, and their
+    // right end where it was (unless a branch added since reaches further):
+    // a recovered branch head or end is a branch again.
+    for (auto l = liensRetires.rbegin(); l != liensRetires.rend(); ++l) {
+        const short t = l->barre->LType();
+        const int debord = t == DIV_ET || t == CONV_ET ? 2 : 0;
+        const int x = std::max(l->droite - debord, static_cast<int>(l->barre->LRect().left));
+        l->barre->ALiaison(TPoint(x, l->barre->LY()));
+    }
+    liensRetires.clear();
 }
 
 void Grafcet::ELiaison()
@@ -142,32 +183,50 @@ void Grafcet::ELiaison()
         short xmin = 0;
         short xmax = 0;
 
+        const auto retire = [this](short typeBarre, TPoint p) {
+            int droite = 0;
+            if (SGrafcet* barre = RetireLien(typeBarre, p, droite))
+                liensRetires.push_back({barre, droite});
+        };
+        // The bar is an AND bar for a step and an OR bar for a transition;
+        // a branch that starts or ends the other way (a step inserted at the
+        // end of an OR branch) takes its link from the bar that is there.
         TPoint dessus(x, y - 2);
-        if (LSymb(dessus)) {
+        if (const SGrafcet* haut = LSymb(dessus)) {
+            const bool divEt = haut->LType() == DIV_ET || (et && haut->LType() != DIV_OU);
             LLiaison(dessus, xmin, xmax);
             const short xp = LXmax(xmin, xmax, x, y);
-            if (et)
-                Liaison(DIV_ET, TPoint(xp + 2, y - 2));
+            if (divEt)
+                retire(DIV_ET, TPoint(xp + 2, y - 2));
             else
-                Liaison(DIV_OU, TPoint(xp, y));
+                retire(DIV_OU, TPoint(xp, y));
         }
         TPoint dessous(x, bas);
-        if (LSymb(dessous)) {
+        if (const SGrafcet* bas0 = LSymb(dessous)) {
+            const bool convEt = bas0->LType() == CONV_ET || (et && bas0->LType() != CONV_OU);
             LLiaison(dessous, xmin, xmax);
             const short xp = LXmax(xmin, xmax, x, bas);
-            Liaison(et ? CONV_ET : CONV_OU, TPoint(xp, bas));
+            retire(convEt ? CONV_ET : CONV_OU, TPoint(xp, bas));
         }
     }
 }
 
 void Grafcet::Liaison(short type, TPoint p)
 {
+    int droite = 0;
+    RetireLien(type, p, droite);
+}
+
+SGrafcet* Grafcet::RetireLien(short type, TPoint p, int& droite)
+{
     for (auto& s : symboles) {
         if (s->LType() == type && s->Test(p)) {
+            droite = s->LRect().right;
             s->ELiaison(p);
-            return;
+            return s.get();
         }
     }
+    return nullptr;
 }
 
 short Grafcet::LXmax(short x, short limite, short exclu, short niveau) const

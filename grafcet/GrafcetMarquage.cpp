@@ -15,6 +15,14 @@ bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
 
 int Mou(SGrafcet& e) { return e.LRect().bottom - e.LY() - e.TailleMin(); }
 
+// Only the elements of a chain arrive on a bar: an action block, a comment
+// or a return link that happens to end at its level is no branch.
+bool DeChaine(const SGrafcet& e)
+{
+    const short t = e.LType();
+    return t != ACTION && t != COMMENTAIRE && t != RETOUR;
+}
+
 } // namespace
 
 void Grafcet::SelectS(TPoint p, short x0, short& dy) { MarqueChaine(p, x0, dy, true); }
@@ -24,9 +32,15 @@ void Grafcet::MarqueChaine(TPoint p, short x0, short& dy, bool absorbe)
     TPoint cur = p;
     bool trouve = true;
     while (trouve && dy != 0) {
-        const short t = LType(cur);
+        // A return link that starts here follows the chain; the element of
+        // the chain here is looked for past it, whatever the list order.
+        for (auto& r : symboles) {
+            if (r->LType() == RETOUR && r->LX() == cur.x && (r->LY() == cur.y || r->LY() + 1 == cur.y))
+                r->SetModif(1);
+        }
+        SGrafcet* e = Maillon(cur);
+        const short t = e ? e->LType() : AUCUN;
         if (t != AUCUN) {
-            SGrafcet* e = LSymb(cur);
             const short m = e->LitModif();
             if (m != 1) {
                 if (t == CONV_OU || t == CONV_ET)
@@ -34,14 +48,18 @@ void Grafcet::MarqueChaine(TPoint p, short x0, short& dy, bool absorbe)
                 if (absorbe && Mou(*e) == dy && m != 4) {
                     e->SetModif(4); // its top follows, its bottom stays
                     // A step's action block lies at its anchor: it follows the top.
-                    if (EstEtape(t))
-                        SetModif(TPoint(e->LX() + 20, e->LY() + 12), 1);
+                    if (EstEtape(t)) {
+                        if (SGrafcet* bloc = BlocDe(*e))
+                            bloc->SetModif(1);
+                    }
                     dy = 0;
                 }
                 if (dy != 0) {
                     e->SetModif(1);
-                    if (EstEtape(t))
-                        SetModif(TPoint(cur.x + 20, cur.y + 12), 1);
+                    if (EstEtape(t)) {
+                        if (SGrafcet* bloc = BlocDe(*e))
+                            bloc->SetModif(1);
+                    }
                     // Below a divergence that moves whole, every branch and the
                     // convergence that closes them move too: a stretched
                     // element there must not absorb the move.
@@ -52,41 +70,85 @@ void Grafcet::MarqueChaine(TPoint p, short x0, short& dy, bool absorbe)
         }
         short type = AUCUN;
         trouve = coord(cur, type);
+        if (!trouve && dy > 0) {
+            // The chain stops short of an element of its column (a branch
+            // end whose link a deletion took): moving down into it would
+            // cover it, so it is pushed down too.
+            if (const SGrafcet* s = Couvert(cur, dy)) {
+                cur = TPoint(cur.x, s->LY());
+                trouve = true;
+            }
+        }
         cur.y += 1;
     }
 }
 
+SGrafcet* Grafcet::Maillon(TPoint p) const
+{
+    for (const auto& s : symboles) {
+        if (s->LType() != RETOUR && s->Test(p))
+            return s.get();
+    }
+    return nullptr;
+}
+
+const SGrafcet* Grafcet::Couvert(TPoint p, short dy) const
+{
+    const SGrafcet* haut = nullptr;
+    for (const auto& s : symboles) {
+        const short t = s->LType();
+        if (t == ACTION || t == COMMENTAIRE || t == RETOUR)
+            continue;
+        const bool barre = t >= DIV_OU && t <= CONV_ET;
+        const bool colonne = barre ? s->LRect().left <= p.x && p.x <= s->LRect().right : s->LX() == p.x;
+        if (colonne && p.y - 1 < s->LY() && s->LY() < p.y - 1 + dy && (!haut || s->LY() < haut->LY()))
+            haut = s.get();
+    }
+    return haut;
+}
+
 void Grafcet::SelectDiv(short marque, short& dy)
 {
-    // Indexed loop: marking a branch never adds or removes elements.
-    for (std::size_t i = 0; i < symboles.size(); ++i) {
-        SGrafcet& d = *symboles[i];
-        const short type = d.LType();
-        if ((type != DIV_OU && type != DIV_ET) || d.LitModif() != marque)
-            continue;
-        TPoint lp;
-        const short n = d.LLiaison(lp);
-        for (short k = 0; k < n; ++k) {
-            const TPoint b = LDivergence(k, n, lp);
-            // The divergence moves whole, so each branch follows whole, with
-            // the whole move: none of them absorbs it.
-            short dyBranche = dy;
-            MarqueChaine(TPoint(b.x, b.y + 1), static_cast<short>(lp.x), dyBranche, false);
+    // Passes in list order until no marked divergence is left: marking the
+    // branches of one can mark a divergence nested in them that comes
+    // earlier in the list (a divergence inserted above an existing chain).
+    std::vector<const SGrafcet*> faites;
+    for (bool encore = true; encore;) {
+        encore = false;
+        // Indexed loop: marking a branch never adds or removes elements.
+        for (std::size_t i = 0; i < symboles.size(); ++i) {
+            SGrafcet& d = *symboles[i];
+            const short type = d.LType();
+            if ((type != DIV_OU && type != DIV_ET) || d.LitModif() != marque)
+                continue;
+            if (std::find(faites.begin(), faites.end(), &d) != faites.end())
+                continue;
+            faites.push_back(&d);
+            encore = true;
+            TPoint lp;
+            const short n = d.LLiaison(lp);
+            for (short k = 0; k < n; ++k) {
+                const TPoint b = LDivergence(k, n, lp);
+                // The divergence moves whole, so each branch follows whole, with
+                // the whole move: none of them absorbs it.
+                short dyBranche = dy;
+                MarqueChaine(TPoint(b.x, b.y + 1), static_cast<short>(lp.x), dyBranche, false);
+            }
         }
     }
 }
 
 void Grafcet::SelectConv(TPoint p, short x0, short& dy)
 {
-    short xmin = 0;
-    short xmax = 0;
-    TPoint barre = p;
-    if (!LSymb(p))
+    // The bar's span; a return link that starts at the same point is not it.
+    const SGrafcet* barre = Maillon(p);
+    if (!barre)
         return;
-    LLiaison(barre, xmin, xmax);
+    const int xmin = barre->LRect().left;
+    const int xmax = barre->LRect().right;
     for (auto& e : symboles) {
         const int bas = e->LRect().bottom;
-        if (xmin <= e->LX() && e->LX() <= xmax && (bas == p.y - 1 || bas == p.y)
+        if (DeChaine(*e) && xmin <= e->LX() && e->LX() <= xmax && (bas == p.y - 1 || bas == p.y)
             && e->LX() != x0 && e->LitModif() == 0) {
             // Every other branch keeps reaching the bar: its end shrinks within
             // its slack (7) or is stretched (2); both move only its bottom.
@@ -108,12 +170,14 @@ void Grafcet::VerifConv(short type)
         const int xmax = c->LRect().right;
         const int niveau = lp.y;
 
+        // Every element that ends on the bar is checked, not only as many as
+        // the bar counts links: one that touches it without a link (its link
+        // taken by a deletion) cannot be left to shrink or stretch alone.
+        (void)n;
         auto arrivees = [&] {
             std::vector<SGrafcet*> liste;
             for (auto& e : symboles) {
-                if (static_cast<short>(liste.size()) >= n)
-                    break;
-                if (xmin <= e->LX() && e->LX() <= xmax && e->LRect().bottom == niveau)
+                if (DeChaine(*e) && xmin <= e->LX() && e->LX() <= xmax && e->LRect().bottom == niveau)
                     liste.push_back(e.get());
             }
             return liste;
@@ -164,7 +228,12 @@ void Grafcet::DemarqueSuite(SGrafcet& convergence)
         TPoint cur = aVoir.back();
         aVoir.pop_back();
         for (;;) {
-            SGrafcet* e = LSymb(cur);
+            for (auto& r : symboles) {
+                if (r->LType() == RETOUR && r->LX() == cur.x
+                    && (r->LY() == cur.y || r->LY() + 1 == cur.y) && r->LitModif() == 1)
+                    r->SetModif(0);
+            }
+            SGrafcet* e = Maillon(cur);
             if (e && e != &convergence) {
                 const short t = e->LType();
                 if ((t == CONV_OU || t == CONV_ET) && dejaVu(e))
@@ -172,8 +241,7 @@ void Grafcet::DemarqueSuite(SGrafcet& convergence)
                 if (deplacement(e->LitModif()))
                     e->SetModif(0);
                 if (EstEtape(t)) {
-                    if (SGrafcet* a = LSymb(TPoint(e->LX() + 20, e->LY() + 12));
-                        a && a->LType() == ACTION && a->LitModif() == 1)
+                    if (SGrafcet* a = BlocDe(*e); a && a->LitModif() == 1)
                         a->SetModif(0);
                 }
                 if ((t == DIV_OU || t == DIV_ET) && !dejaVu(e)) {
@@ -188,7 +256,7 @@ void Grafcet::DemarqueSuite(SGrafcet& convergence)
                     for (auto& b : symboles) {
                         const int bas = b->LRect().bottom;
                         const short m = b->LitModif();
-                        if (e->LRect().left <= b->LX() && b->LX() <= e->LRect().right
+                        if (DeChaine(*b) && e->LRect().left <= b->LX() && b->LX() <= e->LRect().right
                             && (bas == e->LY() || bas == e->LY() + 1) && (m == 2 || m == 7))
                             b->SetModif(0);
                     }

@@ -21,14 +21,24 @@ void Grafcet::SetModif(TPoint p, short marque)
             continue;
         s->SetModif(marque);
         if (EstEtape(s->LType())) {
-            // A step moves with its action block, which lies at its anchor + (14, 10).
-            TPoint ancre = p;
-            short type = AUCUN;
-            LDebut(ancre, type);
-            SetModif(TPoint(ancre.x + 20, ancre.y + 12), marque);
+            // A step moves with its action block, which lies at its anchor
+            // + (14, 10); a return link or another chain that passes there
+            // is not it.
+            if (SGrafcet* bloc = BlocDe(*s))
+                bloc->SetModif(marque);
         }
         return;
     }
+}
+
+SGrafcet* Grafcet::BlocDe(const SGrafcet& etape) const
+{
+    const TPoint p(etape.LX() + 20, etape.LY() + 12);
+    for (const auto& s : symboles) {
+        if (s->LType() == ACTION && s->Test(p))
+            return s.get();
+    }
+    return nullptr;
 }
 
 void Grafcet::RazModif()

@@ -2,6 +2,7 @@
 // counters, and ownership of the elements through all of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,14 @@ TEST_F(Chaine, InsertPushesTheChainDown)
         EXPECT_EQ(s->LitModif(), 0);
 }
 
+TEST_F(Chaine, InsertingWhatCannotFollowMovesNothing)
+{
+    const auto avant = Table(*g);
+    TPoint p(100, 86); // below the first transition
+    g->Insere(CONV_ET, p, TRANSITION, p); // an AND convergence closes steps only
+    AttendTable(*g, avant);
+}
+
 TEST_F(Chaine, InsertOfTheSameTypeChangesNothing)
 {
     g->SetModif(TPoint(100, 140), 2);
@@ -200,6 +209,23 @@ TEST_F(Chaine, DeletingAnActionBlockAlsoDeletesItsStep)
     ASSERT_EQ(g->Effaces().size(), 2u);
     EXPECT_EQ(g->Effaces()[0]->LType(), ACTION);
     EXPECT_EQ(g->Effaces()[1]->LType(), ETAPE);
+}
+
+TEST_F(Chaine, DeletingAnActionBlockLeavesTheNextStepsBlockAlone)
+{
+    g->Effacer(TPoint(100, 125), 0); // the transition between steps 2 and 3
+    ASSERT_EQ(g->LSymb(TPoint(100, 130))->LAncre(), TPoint(100, 120)); // step 3 right under step 2
+    g->Effacer(TPoint(119, 101), 0); // step 2's action block, and so step 2
+    ASSERT_EQ(g->Effaces().size(), 2u);
+    EXPECT_EQ(g->Effaces()[0]->LType(), ACTION);
+    EXPECT_EQ(g->Effaces()[1]->LType(), ETAPE);
+    // Step 3 took step 2's place, with its own action block.
+    EXPECT_EQ(g->Symboles().size(), 5u);
+    EXPECT_EQ(g->LSymb(TPoint(100, 100))->LAncre(), TPoint(100, 86));
+    const SGrafcet* bloc = g->LSymb(TPoint(120, 100));
+    ASSERT_TRUE(bloc);
+    EXPECT_EQ(bloc->LType(), ACTION);
+    EXPECT_EQ(bloc->LAncre(), TPoint(114, 96));
 }
 
 TEST_F(Chaine, DeletingAMiddleTransitionPullsTheChainUp)
@@ -257,6 +283,30 @@ TEST_F(Chaine, AnActionBlockDeletedAloneAndRecoveredStaysWithItsStep)
         for (const auto& s : g->Symboles())
             EXPECT_EQ(s->LitModif(), 0);
     }
+}
+
+TEST_F(Chaine, AnActionBlockFollowsItsStepUnderAReturnLink)
+{
+    // A transition ends the chain, and a return link goes from it up to the
+    // initial step on the right side: its area covers the action blocks.
+    TPoint p(100, 166);
+    g->Ajoute(TRANSITION, p, ETAPE); // T 166..178
+    g->AjouteRetour(TPoint(100, 178), TPoint(300, 178), TPoint(100, 40));
+    // Step 3's action block deleted alone and recovered: it now comes after
+    // the return link in the list.
+    TRect limites;
+    ASSERT_TRUE(g->LRegion(TRect(112, 140, 116, 144), limites));
+    g->Effacer();
+    g->Recupere();
+    const SGrafcet* bloc = g->Symboles().back().get();
+    ASSERT_EQ(bloc->LType(), ACTION);
+
+    p = TPoint(100, 120);
+    g->Insere(TRANSITION, p, ETAPE, p); // under step 2: step 3 moves down 12
+    EXPECT_EQ(g->LSymb(TPoint(100, 150))->LAncre(), TPoint(100, 144));
+    EXPECT_EQ(bloc->LAncre(), TPoint(114, 154));
+    EXPECT_EQ(g->Symboles()[8]->LType(), RETOUR);
+    EXPECT_EQ(g->Symboles()[8]->LAncre(), TPoint(100, 190)); // its start follows the chain
 }
 
 TEST_F(Chaine, DeletedAndRecoveredElementsCarryNoMark)
@@ -441,6 +491,50 @@ TEST(Insere, InsertingAboveADivergenceMovesEveryBranchAndKeepsThemClosed)
     EXPECT_EQ(g.LType(TPoint(100, 168 + 46 - 1)), ETAPE); // so does the long one
 }
 
+TEST(Insere, MakesRoomForTheElementsPlacedWithTheRequestedOne)
+{
+    // A step (100, 40), a transition 74..86, a step 86..120, a transition
+    // 120..132; inserted at the step's attach point, before the transition:
+    // what is placed, and how far that transition goes down.
+    struct Cas {
+        const char* nom;
+        short type;
+        int descente;
+    };
+    const Cas cas[] = {
+        {"AND divergence: a transition, then the bar", DIV_ET, 14},
+        {"OR convergence: a transition, then the bar", CONV_OU, 18},
+        {"AND convergence: the bar, then its transition", CONV_ET, 14},
+        {"OR divergence: the bar", DIV_OU, 3},
+        {"a transition", TRANSITION, 12},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Grafcet g;
+        TPoint p(100, 40);
+        g.Ajoute(ETAPE, p, AUCUN);
+        p = TPoint(100, 74);
+        g.Ajoute(ETAPE, p, ETAPE);
+        p = TPoint(100, 120);
+        g.Ajoute(TRANSITION, p, ETAPE);
+        SGrafcet* suite = g.Symboles().back().get();
+        p = TPoint(100, 120);
+        g.Insere(c.type, p, ETAPE, p);
+        EXPECT_EQ(suite->LAncre(), TPoint(100, 120 + c.descente));
+        EXPECT_EQ(g.Symboles().back()->LRect().bottom, 120 + c.descente); // the last placed ends on it
+        const auto& l = g.Symboles();
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            for (std::size_t j = i + 1; j < l.size(); ++j) {
+                if (l[i]->LX() == l[j]->LX()) {
+                    EXPECT_GE(std::max(l[i]->LY(), l[j]->LY()),
+                              std::min(l[i]->LRect().bottom, l[j]->LRect().bottom))
+                        << "overlap at " << l[i]->LY() << " and " << l[j]->LY();
+                }
+            }
+        }
+    }
+}
+
 TEST(Insere, AStretchedStepTakesBackTheStepDeletedAboveItWithItsActionBlock)
 {
     // Two AND branches of step, T, step, T, step (88..214), closed on a bar.
@@ -583,6 +677,162 @@ TEST(Effacer, AClickThatHitsNothingChangesNothing)
     EXPECT_EQ(g.LType(TPoint(160, 80)), TRANSITION);
 }
 
+TEST(Recupere, ABranchRecoveredIsLinkedToItsBarsAgain)
+{
+    // Three OR branches of one transition each, closed on a bar, a step below.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_OU, p, ETAPE); // bar 74..77
+    for (int x : {100, 220, 160})
+        g.AjouteDiv(TRANSITION, DIV_OU, TPoint(x, 77), TPoint(100, 76)); // T 77..89
+    p = TPoint(100, 89);
+    g.Ajoute(CONV_OU, p, TRANSITION); // bar 89..95
+    for (int x : {220, 160})
+        g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 89), TPoint(x, 88));
+    p = TPoint(100, 95);
+    g.Ajoute(ETAPE, p, CONV_OU);
+    SGrafcet* div = Premier(g, DIV_OU);
+    SGrafcet* conv = Premier(g, CONV_OU);
+    const auto avant = Table(g);
+
+    g.Effacer(TPoint(220, 80), 0); // the rightmost branch's transition
+    EXPECT_EQ(div->LNbLiaison(), 2);
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+    EXPECT_EQ(div->LRect().right, 160);
+    g.Recupere();
+    EXPECT_EQ(div->LNbLiaison(), 3);
+    EXPECT_EQ(conv->LNbLiaison(), 3);
+    EXPECT_EQ(div->LRect().right, 220);
+    EXPECT_EQ(conv->LRect().right, 220);
+
+    // Deleting the left branch's transition now: the two others hold the
+    // bar, none of them shrinks.
+    g.Effacer(TPoint(100, 80), 0);
+    EXPECT_EQ(conv->LY(), 89);
+    for (int x : {160, 220}) {
+        const SGrafcet* t = g.LSymb(TPoint(x, 80));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->LY(), 77);
+        EXPECT_EQ(t->LRect().bottom, 89);
+    }
+    g.Recupere();
+    EXPECT_EQ(div->LNbLiaison(), 3);
+    EXPECT_EQ(conv->LNbLiaison(), 3);
+    EXPECT_EQ(Table(g).size(), avant.size());
+}
+
+TEST(Effacer, AStretchedElementClosesItsWholeHeightAndComesBackWhole)
+{
+    // Two OR branches closed on a bar, a step below: on the left T, step and
+    // a last transition stretched by 52; on the right one transition
+    // stretched by 98 (as a file may hold them).
+    Grafcet g;
+    g.Place<DivOu>(TPoint(100, 74), TRect(100, 74, 160, 77), 2);
+    g.Place<Transition>(TPoint(100, 77));
+    g.Place<Etape>(ETAPE, TPoint(100, 89));
+    g.Place<Action>(TPoint(114, 99));
+    g.Place<Transition>(TPoint(100, 123), TRect(96, 123, 110, 187), "1");
+    SGrafcet* droite = g.Place<Transition>(TPoint(160, 77), TRect(156, 77, 170, 187), "1");
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 187), TRect(100, 187, 160, 193), 2);
+    g.Place<Etape>(ETAPE, TPoint(100, 193));
+    g.Place<Action>(TPoint(114, 203));
+    const auto avant = Table(g);
+
+    // Deleting the left branch's last transition closes all its 64 units:
+    // the right one can shrink that much, so the bar and the step below
+    // move up 64, and no gap is left in the chain.
+    g.Effacer(TPoint(100, 150), 0);
+    EXPECT_EQ(conv->LY(), 123);
+    EXPECT_EQ(droite->LRect().bottom, 123);
+    EXPECT_EQ(g.LSymb(TPoint(100, 130))->LAncre(), TPoint(100, 129));
+    // Recovered, it comes back whole, and the bar goes back below it.
+    g.Recupere();
+    EXPECT_EQ(conv->LY(), 187);
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+    EXPECT_EQ(droite->LRect().bottom, 187);
+    EXPECT_EQ(g.LSymb(TPoint(100, 200))->LAncre(), TPoint(100, 193));
+    const auto apres = Table(g);
+    ASSERT_EQ(apres.size(), avant.size());
+    for (const auto& v : avant) {
+        EXPECT_TRUE(std::any_of(apres.begin(), apres.end(), [&](const Vu& w) {
+            return w.type == v.type && w.ancre == v.ancre && w.bas == v.bas;
+        })) << "type " << v.type << " at " << v.ancre.x << ", " << v.ancre.y;
+    }
+}
+
+// Two OR branches of T, step, T closed on a bar, a step below; the left
+// branch's last transition deleted: the right branch holds the bar and the
+// left branch now ends 12 above it, its link taken.
+void BrancheDecrochee(Grafcet& g)
+{
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_OU, p, ETAPE); // bar 74..77
+    for (int x : {100, 160}) {
+        g.AjouteDiv(ETAPE, DIV_OU, TPoint(x, 77), TPoint(100, 76)); // T 77..89, step 89..123
+        p = TPoint(x, 123);
+        g.Ajoute(TRANSITION, p, ETAPE); // T 123..135
+    }
+    p = TPoint(100, 135);
+    g.Ajoute(CONV_OU, p, TRANSITION);
+    g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 135), TPoint(160, 134));
+    p = TPoint(100, 141);
+    g.Ajoute(ETAPE, p, CONV_OU);
+    g.Effacer(TPoint(100, 130), 0);
+}
+
+TEST(Insere, ABranchThatLostItsLinkPushesTheBarInsteadOfCoveringIt)
+{
+    Grafcet g;
+    BrancheDecrochee(g);
+    SGrafcet* conv = Premier(g, CONV_OU);
+    ASSERT_EQ(conv->LY(), 135);
+    ASSERT_EQ(g.LSymb(TPoint(100, 100))->LRect().bottom, 123);
+
+    // A step inserted at the head of the left branch: its step goes down
+    // 34, and so do the bar and the step below, the gap staying 12.
+    TPoint p(100, 89);
+    g.Insere(ETAPE, p, TRANSITION, p);
+    EXPECT_EQ(conv->LY(), 135 + 34);
+    EXPECT_EQ(g.LSymb(TPoint(160, 130))->LRect().bottom, 135 + 34); // the right branch stretched
+    EXPECT_EQ(g.LSymb(TPoint(100, 140))->LRect().bottom, 157);     // the left branch's step
+    EXPECT_EQ(g.LSymb(TPoint(100, 180))->LAncre(), TPoint(100, 175));
+}
+
+TEST(Ajoute, AtTheEndOfABranchThatLostItsLinkNothingCoversTheBar)
+{
+    // What the editor adds at the left branch's end (123), 12 above the bar.
+    struct Cas {
+        const char* nom;
+        short type;
+        int barre; // where the bar ends up
+    };
+    const Cas cas[] = {
+        {"a transition fills the gap", TRANSITION, 135},
+        {"an OR convergence with its transition pushes the bar by 6", CONV_OU, 141},
+        {"a step with its transition pushes the bar by 34", ETAPE, 169},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Grafcet g;
+        BrancheDecrochee(g);
+        SGrafcet* conv = Premier(g, CONV_OU);
+        TPoint p(100, 123);
+        g.Ajoute(c.type, p, ETAPE);
+        EXPECT_EQ(conv->LY(), c.barre);
+        EXPECT_EQ(g.LSymb(TPoint(160, 130))->LRect().bottom, c.barre); // the right branch follows
+        for (const auto& s : g.Symboles()) {
+            if (s.get() != conv && s->LX() == 100) {
+                EXPECT_TRUE(s->LRect().bottom <= conv->LY() || s->LY() >= conv->LRect().bottom)
+                    << "covers the bar: type " << s->LType() << " at " << s->LY();
+            }
+        }
+    }
+}
+
 TEST(Effacer, AnElementAboveAnAndBarPullsTheBarAndAllItsBranchesUp)
 {
     // A transition, then the step above an AND divergence: the bar is only
@@ -665,6 +915,29 @@ TEST(AjouteDiv, BranchesStartWithTheRightElement)
             EXPECT_EQ(g.Symboles()[i + 1]->LType(), c.ajoutes[i]);
         EXPECT_EQ(g.Symboles()[1]->LAncre(), branche);
     }
+}
+
+TEST(AjouteDiv, ABranchIsNotStartedOnTopOfTheChainBelowTheBar)
+{
+    // An AND branch of one step, then a transition; deleting the step takes
+    // the bar's only link and pulls the transition up under the bar.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 74..86, bar 86..88
+    g.AjouteDiv(ETAPE, DIV_ET, TPoint(100, 88), TPoint(100, 87));
+    p = TPoint(100, 122);
+    g.Ajoute(TRANSITION, p, ETAPE);
+    g.Effacer(TPoint(100, 100), 0);
+    ASSERT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 0);
+    ASSERT_EQ(g.LType(TPoint(100, 90)), TRANSITION);
+    const auto avant = Table(g);
+    // The editor's click on the bar with no branch: a first branch there
+    // would cover the transition.
+    g.AjouteDiv(ETAPE, DIV_ET, TPoint(100, 88), TPoint(100, 87));
+    AttendTable(g, avant);
+    EXPECT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 0);
 }
 
 TEST(Insere, ADivergenceInsertedInAChainCountsItAsItsFirstBranch)

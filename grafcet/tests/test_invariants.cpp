@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <sstream>
@@ -27,7 +29,9 @@ std::string Decrit(const SGrafcet& s)
 {
     std::ostringstream o;
     o << "type " << s.LType() << " at (" << s.LX() << ", " << s.LY() << ") bottom "
-      << s.LRect().bottom << " right " << s.LRect().right;
+      << s.LRect().bottom << " left " << s.LRect().left << " right " << s.LRect().right;
+    if (EstBarre(s.LType()))
+        o << " links " << s.LNbLiaison();
     return o.str();
 }
 
@@ -68,7 +72,7 @@ std::vector<std::string> Defauts(const Grafcet& g)
             continue;
         for (std::size_t j = i + 1; j < liste.size(); ++j) {
             const SGrafcet& b = *liste[j];
-            if (!DeChaine(b.LType()) || (EstBarre(a.LType()) && EstBarre(b.LType())))
+            if (!DeChaine(b.LType()))
                 continue;
             if (a.LX() != b.LX())
                 continue;
@@ -95,6 +99,15 @@ std::vector<std::string> Defauts(const Grafcet& g)
     if (etapes != blocs)
         d.push_back("steps " + std::to_string(etapes) + ", action blocks " + std::to_string(blocs));
     return d;
+}
+
+// The element table, one element a line, in list order.
+std::string Table(const Grafcet& g)
+{
+    std::string t;
+    for (const auto& s : g.Symboles())
+        t += "    " + Decrit(*s) + "\n";
+    return t;
 }
 
 std::string Texte(const std::vector<std::string>& lignes)
@@ -227,6 +240,446 @@ TEST(Imbrique, DeletingInAnAndBranchInsideAnOrBranchWhenNeitherBarCanFollow)
     EXPECT_EQ(Premier(g, CONV_OU, 100)->LY(), 231);
     EXPECT_EQ(g.LType(TPoint(100, 220)), TRANSITION);
     EXPECT_EQ(g.LSymb(TPoint(100, 220))->LY(), 219);
+}
+
+// ---- random nested charts ----
+
+// Builds a chart through the editing operations as a user of the editor
+// would: clicks snapped like the editor's, branches placed in free columns
+// (each divergence shares out the width it was given, so that no bar
+// crosses another structure), branches closed on convergences, and random
+// insertions, deletions, recoveries and moves of the whole chart.
+class Generateur {
+public:
+    Generateur(Grafcet& g, unsigned graine) : g(g), alea(graine) {}
+
+    // One random operation; false when the chart must be checked as a whole
+    // only after the next one (never: every operation leaves it whole).
+    void Operation()
+    {
+        const int choix = Tire(0, 99);
+        if (choix < 22)
+            AjouteAuBout();
+        else if (choix < 40)
+            InsereDansUneChaine();
+        else if (choix < 52)
+            AjouteUneBranche();
+        else if (choix < 62)
+            FermeUneDivergence();
+        else if (choix < 82)
+            EffaceUnElement();
+        else if (choix < 86)
+            ClicDansLeVide();
+        else if (choix < 92)
+            EffaceEtRecupereUneSelection();
+        else if (choix < 97)
+            DeplaceLeGrafcet();
+        else
+            AjouteUnRetour();
+    }
+
+    const std::vector<std::string>& Journal() const { return journal; }
+
+private:
+    int Tire(int a, int b) { return std::uniform_int_distribution<int>(a, b)(alea); }
+    template <class T>
+    const T& UnDe(const std::vector<T>& v) { return v[static_cast<std::size_t>(Tire(0, static_cast<int>(v.size()) - 1))]; }
+
+    static std::string P(TPoint p) { return "{" + std::to_string(p.x) + ", " + std::to_string(p.y) + "}"; }
+    void Note(const std::string& s) { journal.push_back(s); }
+
+    std::vector<SGrafcet*> Elements(bool (*filtre)(const SGrafcet&)) const
+    {
+        std::vector<SGrafcet*> v;
+        for (const auto& s : g.Symboles())
+            if (filtre(*s))
+                v.push_back(s.get());
+        return v;
+    }
+
+    bool Trop() const
+    {
+        if (g.Symboles().size() > 140)
+            return true;
+        for (const auto& s : g.Symboles())
+            if (s->LRect().bottom > 3000)
+                return true;
+        return false;
+    }
+
+    // A click of the editor's creation mode with a tool.
+    void Clic(short outil, TPoint p)
+    {
+        Note("Clic(" + std::to_string(outil) + ", " + P(p) + ")");
+        short type = AUCUN;
+        Accroche(g, p, type);
+        const TPoint q = p;
+        if (!g.Test(p) && type != DIV_OU && type != DIV_ET && outil != RETOUR) {
+            g.Ajoute(outil, p, type, 0);
+        } else if (type == DIV_OU || type == DIV_ET) {
+            TPoint h(p.x, p.y - 1);
+            if (g.LDivergence(h) == 0) {
+                h.y -= 1;
+                g.AjouteDiv(outil, type, p, h);
+            }
+        } else if (type != AUCUN && outil != MACRO_E && outil != MACRO_F
+                   && !(outil == DIV_OU && type == TRANSITION)) {
+            g.Insere(outil, p, type, q);
+        }
+    }
+
+    // Whether an element of the chain's column lies less than 60 below e.
+    bool Couvert(const SGrafcet& e) const
+    {
+        for (const auto& s : g.Symboles()) {
+            if (!DeChaine(s->LType()) || s.get() == &e)
+                continue;
+            const bool colonne = EstBarre(s->LType())
+                                     ? s->LRect().left <= e.LX() && e.LX() <= s->LRect().right
+                                     : s->LX() == e.LX();
+            if (colonne && s->LY() >= e.LRect().bottom && s->LY() < e.LRect().bottom + 60)
+                return true;
+        }
+        return false;
+    }
+
+    void AjouteAuBout()
+    {
+        if (Trop())
+            return;
+        auto bouts = Elements([](const SGrafcet& s) {
+            return DeChaine(s.LType()) && s.LType() != DIV_OU && s.LType() != DIV_ET;
+        });
+        std::erase_if(bouts, [&](SGrafcet* s) { return g.Test(TPoint(s->LX(), s->LRect().bottom)); });
+        if (g.Symboles().empty()) {
+            Clic(ETAPE_INITIALE, TPoint(100, 40));
+            return;
+        }
+        if (bouts.empty())
+            return;
+        SGrafcet* e = UnDe(bouts);
+        static const std::vector<short> outils{ETAPE, ETAPE, TRANSITION, TRANSITION, DIV_OU, DIV_ET};
+        const short outil = UnDe(outils);
+        if ((outil == DIV_OU || outil == DIV_ET) && Largeur(e->LX()) / 3 < 60)
+            return;
+        Clic(outil, TPoint(e->LX(), e->LRect().bottom));
+    }
+
+    void InsereDansUneChaine()
+    {
+        if (Trop())
+            return;
+        auto points = Elements([](const SGrafcet& s) {
+            return EstEtape(s.LType()) || s.LType() == TRANSITION;
+        });
+        std::erase_if(points, [&](SGrafcet* s) { return !g.Test(TPoint(s->LX(), s->LRect().bottom)); });
+        if (points.empty())
+            return;
+        SGrafcet* e = UnDe(points);
+        Clic(Tire(0, 1) ? ETAPE : TRANSITION, TPoint(e->LX(), e->LRect().bottom));
+    }
+
+    int Largeur(int x) const
+    {
+        const auto i = largeur.find(x);
+        return i == largeur.end() ? 2160 : i->second;
+    }
+
+    // The heads of a divergence's branches, left to right.
+    std::vector<SGrafcet*> Tetes(const SGrafcet& d) const
+    {
+        std::vector<SGrafcet*> v;
+        for (const auto& s : g.Symboles())
+            if (DeChaine(s->LType()) && s->LY() == d.LRect().bottom && s->LX() >= d.LRect().left
+                && s->LX() <= d.LRect().right && s.get() != &d)
+                v.push_back(s.get());
+        std::sort(v.begin(), v.end(), [](auto a, auto b) { return a->LX() < b->LX(); });
+        return v;
+    }
+
+    // Follows a branch down to its last element; `fermee` tells whether it
+    // arrives on a convergence (the nested structures met on the way are
+    // passed through), `ouverte` whether a nested divergence is still open.
+    SGrafcet* Bout(SGrafcet* tete, bool& fermee, bool* ouverte = nullptr) const
+    {
+        if (ouverte)
+            *ouverte = false;
+        SGrafcet* e = tete;
+        std::vector<short> ouvertes; // the nested divergences met, innermost last
+        fermee = false;
+        for (int garde = 0; garde < 400; ++garde) {
+            TPoint a(e->LX(), e->LRect().bottom + 1);
+            SGrafcet* suivant = nullptr;
+            for (const auto& s : g.Symboles())
+                if (DeChaine(s->LType()) && s->LY() == e->LRect().bottom && s->Test(a)) {
+                    suivant = s.get();
+                    break;
+                }
+            if (!suivant) {
+                if (ouverte)
+                    *ouverte = !ouvertes.empty();
+                return e;
+            }
+            const short t = suivant->LType();
+            if (t == DIV_OU || t == DIV_ET)
+                ouvertes.push_back(t);
+            if (t == CONV_OU || t == CONV_ET) {
+                // A nested structure closes on a bar of its own kind.
+                if (ouvertes.empty() || ouvertes.back() + 1 != t) {
+                    fermee = true;
+                    return e;
+                }
+                ouvertes.pop_back();
+            }
+            e = suivant;
+        }
+        return e;
+    }
+
+    void AjouteUneBranche()
+    {
+        if (Trop())
+            return;
+        auto divs = Elements([](const SGrafcet& s) { return s.LType() == DIV_OU || s.LType() == DIV_ET; });
+        if (divs.empty())
+            return;
+        SGrafcet* d = UnDe(divs);
+        const auto tetes = Tetes(*d);
+        const short outil = Tire(0, 1) ? ETAPE : TRANSITION;
+        if (d->LNbLiaison() == 0 || tetes.empty()) {
+            Clic(outil, TPoint(d->LX(), d->LRect().bottom));
+            return;
+        }
+        if (d->LNbLiaison() >= 3 || tetes.size() >= 3)
+            return;
+        const int x = d->LX();
+        const int pas = tetes.size() >= 2 ? tetes[1]->LX() - x : Largeur(x) / 3;
+        if (pas < 60)
+            return;
+        const int colonne = tetes.back()->LX() + pas;
+        // The new column and the bar's way to it must be free at every level,
+        // and no other bar may cross the new column.
+        for (const auto& s : g.Symboles()) {
+            if (s->LType() != RETOUR && s->LX() > d->LRect().right - (d->LType() == DIV_ET ? 2 : 0)
+                && s->LX() <= colonne + 50)
+                return;
+            if (EstBarre(s->LType()) && s.get() != d && s->LRect().left <= colonne + 50
+                && s->LRect().right >= colonne - 50)
+                return;
+        }
+        if (tetes.size() == 1)
+            largeur[x] = pas;
+        largeur[colonne] = pas;
+        const TPoint branche(colonne, d->LRect().bottom);
+        Note("AjouteDiv(" + std::to_string(outil) + ", " + std::to_string(d->LType()) + ", "
+             + P(branche) + ", " + P(TPoint(x, d->LY() + 1)) + ")");
+        g.AjouteDiv(outil, d->LType(), branche, TPoint(x, d->LY() + 1));
+    }
+
+    void FermeUneDivergence()
+    {
+        if (Trop())
+            return;
+        auto divs = Elements([](const SGrafcet& s) { return s.LType() == DIV_OU || s.LType() == DIV_ET; });
+        std::erase_if(divs, [&](SGrafcet* d) { return Tetes(*d).size() < 2; });
+        if (divs.empty())
+            return;
+        SGrafcet* d = UnDe(divs);
+        const bool ou = d->LType() == DIV_OU;
+        const auto tetes = Tetes(*d);
+        bool fermee = false;
+        bool ouverte = false;
+        SGrafcet* bout = Bout(tetes[0], fermee, &ouverte);
+        if (ouverte)
+            return; // its nested structures are closed first
+        if (!fermee && Couvert(*bout))
+            return; // a branch that lost its link: its bar is just below
+        if (!fermee) {
+            if (!ou && !EstEtape(bout->LType())) {
+                Clic(ETAPE, TPoint(bout->LX(), bout->LRect().bottom));
+                return;
+            }
+            Clic(ou ? CONV_OU : CONV_ET, TPoint(bout->LX(), bout->LRect().bottom));
+            return;
+        }
+        // Links one open branch to the convergence of the first one.
+        TPoint c(bout->LX(), bout->LRect().bottom + 1);
+        const SGrafcet* conv = g.LSymb(c);
+        if (!conv || conv->LType() != (ou ? CONV_OU : CONV_ET))
+            return;
+        for (std::size_t k = 1; k < tetes.size(); ++k) {
+            bool f = false;
+            bool o = false;
+            SGrafcet* b = Bout(tetes[k], f, &o);
+            if (f)
+                continue;
+            // Left to right: the bar is never drawn across a branch still open.
+            if (o || b->LX() != tetes[k]->LX())
+                return;
+            TPoint p(b->LX(), b->LRect().bottom);
+            short t = b->LType();
+            if (ou && t != TRANSITION) {
+                Note("Ajoute(2, " + P(p) + ", " + std::to_string(t) + ")");
+                g.Ajoute(TRANSITION, p, t, 0);
+                t = TRANSITION;
+            }
+            if (!ou && !EstEtape(t))
+                return;
+            p.y -= 1;
+            Note("AjouteConv(" + std::to_string(t) + ", " + std::to_string(conv->LType()) + ", "
+                 + P(conv->LAncre()) + ", " + P(p) + ")");
+            g.AjouteConv(t, conv->LType(), conv->LAncre(), p);
+            return;
+        }
+    }
+
+    void EffaceUnElement()
+    {
+        // Steps, transitions, action blocks and return links; a bar deleted
+        // alone leaves its branches loose, outside what is checked here.
+        auto cibles = Elements([](const SGrafcet& s) {
+            return s.LType() != COMMENTAIRE && !EstBarre(s.LType());
+        });
+        if (cibles.empty())
+            return;
+        SGrafcet* e = UnDe(cibles);
+        TPoint p;
+        if (e->LType() == ACTION)
+            p = TPoint(e->LX() + 5, e->LY() + 5);
+        else if (e->LType() == RETOUR)
+            p = e->LAncre();
+        else if (e->LType() == DIV_OU)
+            p = TPoint(e->LX(), e->LY() + 1);
+        else
+            p = TPoint(e->LX(), Tire(e->LY() + 1, std::max(e->LY() + 1, e->LRect().bottom - 1)));
+        Note("Effacer(" + P(p) + ", 0)");
+        g.Effacer(p, 0);
+        if (Tire(0, 1) == 0) {
+            verifier = true; // the deletion itself is checked by the caller first
+            enAttente = true;
+        }
+    }
+
+public:
+    // A recovery waits until the deletion has been checked.
+    bool RecupereSiAttendu()
+    {
+        if (!enAttente)
+            return false;
+        enAttente = false;
+        Note("Recupere()");
+        g.Recupere();
+        return true;
+    }
+
+private:
+    void ClicDansLeVide()
+    {
+        const TPoint p(Tire(0, 1500), Tire(0, 1500));
+        if (g.Test(p))
+            return;
+        std::vector<std::pair<short, TRect>> avant;
+        for (const auto& s : g.Symboles())
+            avant.emplace_back(s->LType(), s->LRect());
+        Note("Effacer(" + P(p) + ", 0) // nothing there");
+        g.Effacer(p, 0);
+        std::vector<std::pair<short, TRect>> apres;
+        for (const auto& s : g.Symboles())
+            apres.emplace_back(s->LType(), s->LRect());
+        EXPECT_TRUE(avant == apres) << "a click on nothing changed the chart";
+    }
+
+    void EffaceEtRecupereUneSelection()
+    {
+        auto cibles = Elements([](const SGrafcet&) { return true; });
+        if (cibles.empty())
+            return;
+        const SGrafcet* e = UnDe(cibles);
+        const TRect sel(e->LX() - 1, e->LY() - 1, e->LX() + 1, e->LY() + 1);
+        TRect limites;
+        Note("LRegion(" + P(TPoint(sel.left, sel.top)) + " .. " + P(TPoint(sel.right, sel.bottom))
+             + "); Effacer(); Recupere()");
+        if (!g.LRegion(sel, limites))
+            return;
+        g.Effacer();
+        g.Recupere();
+    }
+
+    void DeplaceLeGrafcet()
+    {
+        if (g.Symboles().empty())
+            return;
+        const short dx = static_cast<short>(Tire(-1, 1) * 20);
+        const short dy = static_cast<short>(Tire(-2, 2) * 10);
+        TRect limites;
+        Note("LRegion(all); Deplace(" + std::to_string(dx) + ", " + std::to_string(dy) + ")");
+        if (!g.LRegion(TRect(-30000, -30000, 30000, 30000), limites))
+            return;
+        g.Deplace(dx, dy);
+        std::map<int, int> decale;
+        for (const auto& [x, l] : largeur)
+            decale[x + dx] = l;
+        largeur = decale;
+    }
+
+    void AjouteUnRetour()
+    {
+        auto bouts = Elements([](const SGrafcet& s) { return s.LType() == TRANSITION; });
+        std::erase_if(bouts, [&](SGrafcet* s) { return g.Test(TPoint(s->LX(), s->LRect().bottom)); });
+        const auto etapes = Elements([](const SGrafcet& s) { return EstEtape(s.LType()); });
+        if (bouts.empty() || etapes.empty())
+            return;
+        const SGrafcet* t = UnDe(bouts);
+        const SGrafcet* cible = UnDe(etapes);
+        // Up its own column, the vertical run on its left, where nothing
+        // lies: a link across other columns would catch the lookups meant
+        // for their elements.
+        if (cible->LY() >= t->LRect().bottom || cible->LX() != t->LX())
+            return;
+        const TPoint debut(t->LX(), t->LRect().bottom);
+        const TPoint coin(t->LX() - 30, debut.y + 10);
+        Note("AjouteRetour(" + P(debut) + ", " + P(coin) + ", " + P(cible->LAncre()) + ")");
+        g.AjouteRetour(debut, coin, cible->LAncre());
+    }
+
+    Grafcet& g;
+    std::mt19937 alea;
+    std::map<int, int> largeur; // the width a column may share out among branches
+    std::vector<std::string> journal;
+    bool verifier = false;
+    bool enAttente = false;
+};
+
+TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
+{
+    constexpr int graines = 90;
+    constexpr int operations = 150;
+    const char* seule = std::getenv("VELDRA_GRAINE");
+    for (unsigned graine = 1; graine <= graines; ++graine) {
+        if (seule && std::to_string(graine) != seule)
+            continue;
+        Grafcet g;
+        Generateur gen(g, graine);
+        for (int k = 0; k < operations; ++k) {
+            const std::string avant = Table(g);
+            gen.Operation();
+            if (seule)
+                std::printf("op %d: %s\n%s", k, gen.Journal().empty() ? "" : gen.Journal().back().c_str(), Table(g).c_str());
+            for (int fois = 0; fois < 2; ++fois) {
+                const auto d = Defauts(g);
+                if (!d.empty()) {
+                    std::string j;
+                    for (const auto& l : gen.Journal())
+                        j += "    " + l + "\n";
+                    FAIL() << "seed " << graine << ", operation " << k << ":\n"
+                           << Texte(d) << "after:\n" << j << "table before the last one:\n"
+                           << avant << "table after it:\n" << Table(g);
+                }
+                if (!gen.RecupereSiAttendu())
+                    break;
+            }
+        }
+    }
 }
 
 } // namespace
