@@ -298,6 +298,7 @@ TEST_F(Chaine, AnActionBlockFollowsItsStepUnderAReturnLink)
     ASSERT_TRUE(g->LRegion(TRect(112, 140, 116, 144), limites));
     g->Effacer();
     g->Recupere();
+    g->RazModif(); // only the return link is looked at here
     const SGrafcet* bloc = g->Symboles().back().get();
     ASSERT_EQ(bloc->LType(), ACTION);
 

@@ -242,6 +242,106 @@ TEST(Imbrique, DeletingInAnAndBranchInsideAnOrBranchWhenNeitherBarCanFollow)
     EXPECT_EQ(g.LSymb(TPoint(100, 220))->LY(), 219);
 }
 
+// Faults the random test found, reduced.
+
+TEST(Reduit, ANestedDivergenceEarlierInTheListMovesWithItsBranches)
+{
+    // An AND divergence (branches 100 and 200) whose right branch holds an OR
+    // divergence (branches 200 and 260); the AND bar is deleted alone and
+    // recovered, so that it now comes after the OR bar in the list.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(ETAPE, p, ETAPE); // T 74..86, step 86..120
+    p = TPoint(100, 120);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 120..132, bar 132..134
+    for (int x : {100, 200})
+        g.AjouteDiv(ETAPE, DIV_ET, TPoint(x, 134), TPoint(100, 133)); // steps 134..168
+    p = TPoint(200, 168);
+    g.Ajoute(DIV_OU, p, ETAPE); // bar 168..171
+    for (int x : {200, 260})
+        g.AjouteDiv(TRANSITION, DIV_OU, TPoint(x, 171), TPoint(200, 170)); // T 171..183
+    TRect limites;
+    ASSERT_TRUE(g.LRegion(TRect(99, 131, 101, 133), limites));
+    g.Effacer();
+    g.Recupere();
+    ASSERT_EQ(g.Symboles().back()->LType(), DIV_ET);
+
+    g.Effacer(TPoint(100, 100), 0); // the step above: everything below goes up 34
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Premier(g, DIV_OU, 200)->LY(), 134);
+    EXPECT_EQ(g.LSymb(TPoint(260, 140))->LAncre(), TPoint(260, 137));
+}
+
+TEST(Reduit, AReturnLinkStartingAtABarDoesNotHideIt)
+{
+    // Two AND branches of step, T, step closed on a bar; a return link starts
+    // at the bar's row in the right branch's column. The bar is deleted alone
+    // and recovered, so that the return link comes first in the list there.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 74..86, bar 86..88
+    for (int x : {100, 200}) {
+        g.AjouteDiv(ETAPE, DIV_ET, TPoint(x, 88), TPoint(100, 87)); // step 88..122
+        p = TPoint(x, 122);
+        g.Ajoute(ETAPE, p, ETAPE); // T 122..134, step 134..168
+    }
+    p = TPoint(100, 168);
+    g.Ajoute(CONV_ET, p, ETAPE); // bar 168..170, T 170..182
+    g.AjouteConv(ETAPE, CONV_ET, TPoint(100, 168), TPoint(200, 167));
+    g.AjouteRetour(TPoint(200, 168), TPoint(170, 178), TPoint(200, 88));
+    TRect limites;
+    ASSERT_TRUE(g.LRegion(TRect(99, 167, 101, 169), limites));
+    g.Effacer();
+    g.Recupere();
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    // The right branch's first step deleted: the left branch cannot shrink,
+    // so the bar stays and the right branch's last step stretches.
+    g.Effacer(TPoint(200, 100), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Premier(g, CONV_ET, 100)->LY(), 168);
+    const SGrafcet* derniere = g.LSymb(TPoint(200, 150));
+    ASSERT_TRUE(derniere);
+    EXPECT_EQ(derniere->LRect().bottom, 168);
+}
+
+TEST(Reduit, AStepEndingAnOrBranchTakesItsLinkWhenDeleted)
+{
+    // Two OR branches closed on a bar: the left one ends with a step (a step
+    // inserted at its end), the right one with a transition stretched by 22,
+    // that cannot shrink by a step's height (as a file may hold them).
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    g.Place<DivOu>(TPoint(100, 74), TRect(100, 74, 160, 77), 2);
+    g.Place<Transition>(TPoint(100, 77));
+    g.Place<Etape>(ETAPE, TPoint(100, 89));
+    g.Place<Action>(TPoint(114, 99));
+    g.Place<Transition>(TPoint(100, 123));
+    g.Place<Etape>(ETAPE, TPoint(100, 135));
+    g.Place<Action>(TPoint(114, 145));
+    g.Place<Transition>(TPoint(160, 77));
+    g.Place<Etape>(ETAPE, TPoint(160, 89), TRect(150, 89, 170, 135), 1);
+    g.Place<Action>(TPoint(174, 99));
+    g.Place<Transition>(TPoint(160, 135), TRect(156, 135, 170, 169), "1");
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 169), TRect(100, 169, 160, 175), 2);
+    g.Place<Etape>(ETAPE, TPoint(100, 175));
+    g.Place<Action>(TPoint(114, 185));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.Effacer(TPoint(100, 150), 0); // the step that ends the left branch
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LY(), 169);
+    EXPECT_EQ(conv->LNbLiaison(), 1);
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
