@@ -4,6 +4,7 @@
 
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "elements/SGrafcet.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
 #include "vue/veldraWindowView.h"
@@ -49,12 +50,28 @@ void Bouge(veldraWindowView& v, TPoint p)
     }
 }
 
+namespace {
+
+// The selection is given up: its elements lose their selection mark, so
+// that no later move or Del takes them along unseen.
+void AbandonneSelection(veldraWindowView& v)
+{
+    if (Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr) {
+        for (const auto& e : g->Symboles())
+            if (e->LitModif() == 3)
+                e->SetModif(0);
+    }
+    v.SelHandle.reset();
+}
+
+} // namespace
+
 void Annule(veldraWindowView& v)
 {
     v.ClickCount = 0;
     v.Tracker.reset();
     v.Tracking = 0;
-    v.SelHandle.reset();
+    AbandonneSelection(v);
     v.Repeint();
 }
 
@@ -64,6 +81,7 @@ bool Execute(veldraWindowView& v, int id)
     if (id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER) {
         v.Tool = static_cast<short>(id - cmd::OUTIL_PREMIER);
         v.Mode = 0;
+        AbandonneSelection(v);
         // The bar tools keep a return link in progress waiting.
         if (v.Tool != DIV_OU && v.Tool != CONV_OU && v.Tool != DIV_ET && v.Tool != CONV_ET)
             v.ClickCount = 0;
@@ -72,7 +90,7 @@ bool Execute(veldraWindowView& v, int id)
     switch (id) {
     case cmd::MODE_SELECTION:
         v.Mode = 1;
-        v.SelHandle.reset();
+        AbandonneSelection(v);
         v.Repeint();
         return true;
     case cmd::MODE_EFFACEMENT:
@@ -87,10 +105,12 @@ bool Execute(veldraWindowView& v, int id)
     case cmd::MODE_TEXTE:
         v.Mode = 3;
         v.ClickCount = 0;
+        AbandonneSelection(v);
         return true;
     case cmd::MODE_LIAISON:
         v.ClickCount = 0;
         v.Mode = 4;
+        AbandonneSelection(v);
         return true;
     case cmd::EFFACER:
         if (g)

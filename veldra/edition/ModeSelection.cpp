@@ -4,9 +4,12 @@
 // mode: a click deletes the element there.
 #include <QRegion>
 
+#include <vector>
+
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
+#include "elements/SGrafcet.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
 #include "vue/veldraWindowView.h"
@@ -44,9 +47,26 @@ void RelacheRegion(veldraWindowView& v, TPoint p, unsigned drapeaux)
     const TPoint s = v.Tracker->GetPoint(0);
     // Not reordered: only a drag down and to the right selects anything.
     const TRect selection(s.x, s.y, p.x, p.y);
+    const bool bascule = drapeaux == (BOUTON_GAUCHE | MAJ);
+    // The elements selected before: the marks must say what the frame shows,
+    // since Del deletes the marked elements and a move moves them.
+    std::vector<SGrafcet*> avant;
+    if (g) {
+        for (const auto& e : g->Symboles())
+            if (e->LitModif() == 3)
+                avant.push_back(e.get());
+    }
     TRect limites;
     if (g && g->LRegion(selection, limites)) {
-        if (drapeaux == (BOUTON_GAUCHE | MAJ))
+        for (SGrafcet* e : avant) {
+            const bool dansZone = selection.left <= e->LX() && e->LX() <= selection.right
+                                  && selection.top <= e->LY() && e->LY() <= selection.bottom;
+            // Shift toggles the area: what was selected there leaves the
+            // selection; otherwise the area replaces the selection.
+            if (bascule == dansZone)
+                e->SetModif(0);
+        }
+        if (bascule)
             v.SelRegion ^= VersQRect(limites);
         else
             v.SelRegion = VersQRect(limites);
@@ -92,8 +112,11 @@ void RelacheDeplacement(veldraWindowView& v, TPoint p)
 
 void PresseEffacement(veldraWindowView& v, TPoint p)
 {
-    if (Grafcet* g = v.Doc->PGraf())
-        g->Effacer(p, 0);
+    // A click that hits nothing deletes nothing and leaves the document as it was.
+    Grafcet* g = v.Doc->PGraf();
+    if (!g || !g->Test(p))
+        return;
+    g->Effacer(p, 0);
     v.Modifie();
     v.Repeint();
 }

@@ -237,6 +237,70 @@ TEST_F(Edition, DeletionAndRecoveryCommands)
     EXPECT_EQ(g->Symboles().size(), 5u);
 }
 
+TEST_F(Edition, AnActionBlockStaysWithItsStepThroughDeletionsAndRecovery)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});  // transition 74..86, step 86..120
+    Cree(ETAPE, {100, 115}); // transition 120..132, step 132..166
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        Cree(TRANSITION, {100, 100}); // inside step 2: a transition inserted under it
+        ASSERT_EQ(g->LSymb(TPoint(100, 125))->LAncre(), TPoint(100, 120));
+        Outil(cmd::MODE_SELECTION);
+        Glisse({112, 94}, {118, 100}); // step 2's action block alone
+        ASSERT_NE(vue->SelHandle, nullptr);
+        frame->Commande(cmd::EFFACER);
+        ASSERT_EQ(g->Effaces().size(), 1u);
+        frame->Commande(cmd::ANNULER);
+        Outil(cmd::MODE_EFFACEMENT);
+        Clic({100, 126}); // the inserted transition
+        EXPECT_EQ(g->Symboles().size(), 8u);
+        EXPECT_EQ(g->LSymb(TPoint(100, 100))->LAncre(), TPoint(100, 86));
+        const SGrafcet* bloc = g->LSymb(TPoint(120, 100));
+        ASSERT_NE(bloc, nullptr);
+        EXPECT_EQ(bloc->LType(), ACTION);
+        EXPECT_EQ(bloc->LAncre(), TPoint(114, 96));
+        for (const auto& s : g->Symboles())
+            EXPECT_EQ(s->LitModif(), 0);
+    }
+}
+
+TEST_F(Edition, AGivenUpSelectionIsNotMovedOrDeletedLater)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});
+    Cree(ETAPE_INITIALE, {300, 40});
+    Outil(cmd::MODE_SELECTION);
+    Glisse({280, 30}, {330, 90}); // the second chart
+    ASSERT_NE(vue->SelHandle, nullptr);
+    // Another area without Shift replaces the selection: Del takes only it.
+    Glisse({80, 30}, {130, 60});
+    frame->Commande(cmd::EFFACER);
+    EXPECT_EQ(g->LType(TPoint(300, 50)), ETAPE_INITIALE);
+    frame->Commande(cmd::ANNULER);
+    // Selected, then the step tool: an insertion above leaves the given-up
+    // selection where it was.
+    Glisse({280, 30}, {330, 90});
+    ASSERT_NE(vue->SelHandle, nullptr);
+    Cree(ETAPE, {100, 84}); // a step inserted below the first transition
+    EXPECT_EQ(g->LSymb(TPoint(300, 50))->LAncre(), TPoint(300, 40));
+    for (const auto& s : g->Symboles())
+        EXPECT_EQ(s->LitModif(), 0);
+}
+
+TEST_F(Edition, ADeletionClickOnNothingChangesNothing)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});
+    vue->Document().SetDirty(false);
+    const auto avant = Table(*g);
+    Outil(cmd::MODE_EFFACEMENT);
+    Clic({100, 120}); // the bottom row of the last step: nothing there
+    Clic({400, 300});
+    EXPECT_TRUE(Table(*g) == avant);
+    EXPECT_FALSE(vue->Document().IsDirty());
+}
+
 TEST_F(Edition, RenumberingMarksTheDiagramModified)
 {
     Cree(ETAPE_INITIALE, {100, 40});
