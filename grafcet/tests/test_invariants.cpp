@@ -353,8 +353,7 @@ class Generateur {
 public:
     Generateur(Grafcet& g, unsigned graine) : g(g), alea(graine) {}
 
-    // One random operation; false when the chart must be checked as a whole
-    // only after the next one (never: every operation leaves it whole).
+    // One random operation.
     void Operation()
     {
         const int choix = Tire(0, 99);
@@ -654,10 +653,8 @@ private:
             p = TPoint(e->LX(), Tire(e->LY() + 1, std::max(e->LY() + 1, e->LRect().bottom - 1)));
         Note("Effacer(" + P(p) + ", 0)");
         g.Effacer(p, 0);
-        if (Tire(0, 1) == 0) {
-            verifier = true; // the deletion itself is checked by the caller first
-            enAttente = true;
-        }
+        if (Tire(0, 1) == 0)
+            enAttente = true; // recovered once the deletion itself is checked
     }
 
 public:
@@ -746,7 +743,6 @@ private:
     std::mt19937 alea;
     std::map<int, int> largeur; // the width a column may share out among branches
     std::vector<std::string> journal;
-    bool verifier = false;
     bool enAttente = false;
 };
 
@@ -754,6 +750,8 @@ TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
 {
     constexpr int graines = 90;
     constexpr int operations = 150;
+    // VELDRA_GRAINE=n replays seed n alone, printing the table after each
+    // operation: the way to reduce a failure to a fixture.
     const char* seule = std::getenv("VELDRA_GRAINE");
     for (unsigned graine = 1; graine <= graines; ++graine) {
         if (seule && std::to_string(graine) != seule)
