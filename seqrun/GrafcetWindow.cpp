@@ -256,6 +256,9 @@ void GrafcetWindow::ConstruitCommandes()
     fermer->setObjectName(QStringLiteral("fermer"));
     fermer->setAutoDefault(false);
     connect(fermer, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the run window, as it closes a dialog.
+    fermer->setShortcut(QKeySequence(Qt::Key_Escape));
+    fermer->setToolTip(QStringLiteral("Ferme la fenêtre d'exécution (Échap)"));
 
     etat = new QLabel;
     etat->setObjectName(QStringLiteral("etatProgramme"));

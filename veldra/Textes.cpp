@@ -4,6 +4,11 @@
 
 namespace textes {
 
+QString LibellePartie(const QString& nom)
+{
+    return nom.isEmpty() ? QStringLiteral("(aucune partie opérative)") : nom;
+}
+
 QString Indication(int id)
 {
     static const std::map<int, const char*> indications = {
@@ -17,9 +22,9 @@ QString Indication(int id)
         {2010, "Aide sur VELDRA"},
         {24310, "Quitter Veldra"},
         {24320, "Menu Editer"},
-        {24321, "Reverses the last operation"},
+        {24321, "Annule la dernière suppression"},
         {24322, "Couper les éléments sélectionnés"},
-        {24323, "Copies the selection and puts it on the Clipboard"},
+        {24323, "Copie la sélection dans le presse-papiers"},
         {24324, "Coller les éléments sélectionner"},
         {24325, "Effacer la sélection"},
         {24326, "Effacer tous les éléments du document"},

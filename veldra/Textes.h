@@ -13,6 +13,9 @@ QString Indication(int id);
 
 // The caption of the "Cible" menu's card item: "Simulation", "KR40", "ORBAN",
 // "582913", "Tolb", "EPP", "COM", "Raskel"; empty for any other code.
+// The operative-part item of the "&Cible" menu: its name, or
+// "(aucune partie opérative)" before one is chosen (never an empty item).
+QString LibellePartie(const QString& nom);
 QString NomCarte(int code);
 
 // The document manager's messages.

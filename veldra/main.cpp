@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "Traductions.h"
 #include "veldraApp.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veldra"));
     QApplication::setOrganizationName(QStringLiteral("NORIM"));
+    ChargeTraductionsQt(qapp);
     try {
         veldraApp app;
         return app.Run();

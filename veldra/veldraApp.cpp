@@ -84,7 +84,7 @@ void veldraApp::ChoisitPartieOperative()
     std::string erreur;
     if (!reglages.Sauve(&erreur))
         erreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la partie opérative : ") + QString::fromStdString(erreur));
-    frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, VersQString(nomPop));
+    frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
     PublieSelection();
 }
 

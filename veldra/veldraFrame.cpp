@@ -158,7 +158,7 @@ void veldraFrame::ConstruitMenus()
             menu->addAction(Cree(a.id, QString::fromUtf8(a.libelle), QString::fromUtf8(a.raccourci)));
     }
     ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(app.Carte())));
-    ChangeLibelle(cmd::PARTIE_OPERATIVE, VersQString(app.NomPop()));
+    ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(app.NomPop())));
 }
 
 void veldraFrame::ChangeLibelle(int id, const QString& libelle)

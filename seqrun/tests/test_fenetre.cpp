@@ -309,6 +309,10 @@ TEST_F(Fenetre, RunButtonsAnswerTheirKeys)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.Controleur().EnMarche(); }, 2000));
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.Controleur().ModePasAPas(); }, 2000));
+    // Escape closes the window.
+    QSignalSpy fermee(&f, &GrafcetWindow::Fermee);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fermee.count() == 1; }, 2000));
 }
 
 TEST_F(Fenetre, SimulatedTimeDrivesTheTimersAndTheClock)

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -14,9 +15,11 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QUrl>
 
 #include "Commandes.h"
@@ -24,6 +27,7 @@
 #include "GestionnaireDocuments.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "Traductions.h"
 #include "veldraAboutDlg.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
@@ -89,11 +93,26 @@ protected:
     QString cheminOuvrir;
 };
 
+// Qt's standard buttons and dialogs speak French (the install script
+// installs Qt's translations).
+TEST(Traductions, StandardButtonsAreInFrench)
+{
+    QTranslator* t = ChargeTraductionsQt(*QCoreApplication::instance());
+    ASSERT_NE(t, nullptr) << "Qt's French translation is missing";
+    QDialogButtonBox boutons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Yes)->text().remove('&'), QStringLiteral("Oui"));
+    EXPECT_EQ(boutons.button(QDialogButtonBox::No)->text().remove('&'), QStringLiteral("Non"));
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Annuler"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
+
 TEST_F(Shell, CibleMenuShowsTheCardAndPartOfTheSettings)
 {
     Demarre();
     EXPECT_EQ(A(cmd::CARTE)->text(), "Simulation");
-    EXPECT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), "");
+    // Never an empty item: the menu says that no part is chosen yet.
+    EXPECT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), QStringLiteral("(aucune partie opérative)"));
     app.reset();
     Demarre("[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=2\nP_OPERA=Malaxeur\n");
     EXPECT_EQ(A(cmd::CARTE)->text(), "ORBAN");
@@ -110,7 +129,7 @@ TEST_F(Shell, MenusHintsAndInitialStates)
     EXPECT_EQ(A(cmd::EFFACER)->text(), "&Effacer\tDel");
     EXPECT_EQ(A(cmd::ZOOM1)->text(), "Zoom &1&\tF1");
     EXPECT_EQ(A(cmd::SAUVEGARDER)->statusTip(), "Sauvergarder le grafcet courant");
-    EXPECT_EQ(A(cmd::ANNULER)->statusTip(), "Reverses the last operation");
+    EXPECT_EQ(A(cmd::ANNULER)->statusTip(), QStringLiteral("Annule la dernière suppression"));
     EXPECT_TRUE(A(cmd::ZOOM2)->isChecked());
     // No document: only what needs none is enabled; cut, copy and paste have no handler.
     struct Cas {
