@@ -1,5 +1,7 @@
 #include "GenereProgramme.h"
 
+#include <map>
+
 #include "Grafcet.h"
 #include "elements/Elements.h"
 #include "pop/POpera.h"
@@ -11,6 +13,8 @@ constexpr const char* RECEPTIVITE_VRAIE = "R\xE9" "ceptivit\xE9 toujours vraie :
 constexpr const char* CONDITION_VRAIE = "Condition toujours vraie : ";
 
 bool ToujoursVraie(const std::string& texte) { return texte.size() > 1 && texte[0] == '1'; }
+
+constexpr const char* NUMERO_DOUBLE = "Num\xE9ro d'\xE9tape en double : ";
 
 } // namespace
 
@@ -49,6 +53,24 @@ std::vector<std::string> ConditionsToujoursVraies(Grafcet& g)
     return liste;
 }
 
+std::vector<std::string> NumerosEnDouble(const Grafcet& g)
+{
+    // The run, the log and the nomenclature name steps by number: two steps
+    // with one number cannot be told apart there.
+    std::map<short, int> vus;
+    std::vector<short> ordre;
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() != ETAPE && s->LType() != ETAPE_INITIALE)
+            continue;
+        if (++vus[s->LNumero()] == 2)
+            ordre.push_back(s->LNumero());
+    }
+    std::vector<std::string> liste;
+    for (short n : ordre)
+        liste.push_back(NUMERO_DOUBLE + std::to_string(n) + " (" + std::to_string(vus[n]) + " \xE9tapes)");
+    return liste;
+}
+
 ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& nom, POpera& pop)
 {
     using namespace textesgeneration;
@@ -81,5 +103,7 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     r.texte += "\n";
     r.reussi = !erreur;
     r.avertissements = ConditionsToujoursVraies(g);
+    for (auto& a : NumerosEnDouble(g))
+        r.avertissements.push_back(std::move(a));
     return r;
 }

@@ -38,6 +38,10 @@ inline constexpr const char* ERREUR_ACTION = "Erreurs! Action non définie!";
 // list order, then the conditions of the action blocks step by step.
 std::vector<std::string> ConditionsToujoursVraies(Grafcet& g);
 
+// One warning per step number that more than one step carries, in chart
+// order: "Numéro d'étape en double : 10 (2 étapes)" (code-page bytes).
+std::vector<std::string> NumerosEnDouble(const Grafcet& g);
+
 // `pop` must be a fresh operative part for the card and name: the passes
 // modify it. SetPop and InitVI are done here.
 ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& nom, POpera& pop);

@@ -286,6 +286,7 @@ TEST_F(Generation, TextsStartingWithOneAreListedAsAlwaysTrue)
     Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
     Sous(TRANSITION, TPoint(100, 120), ETAPE);
     g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.LSymb(1, ETAPE)->MNumero(2);
     g.MString(TPoint(100, 80), "1dcy");
     g.MString(TPoint(100, 125), "a1");
     g.MString(TPoint(120, 55), "{1}AR|");
@@ -297,6 +298,27 @@ TEST_F(Generation, TextsStartingWithOneAreListedAsAlwaysTrue)
     EXPECT_TRUE(g.LErLab().empty());
     EXPECT_EQ(r.avertissements, (std::vector<std::string>{"R\xE9" "ceptivit\xE9 toujours vraie : 1dcy",
                                                           "Condition toujours vraie : 1.a0"}));
+}
+
+// Steps are named by number in the run and the nomenclature: two steps with
+// one number give a warning, and the generation still succeeds.
+TEST_F(Generation, DuplicateStepNumbersAreWarned)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+    Sous(TRANSITION, TPoint(100, 120), ETAPE);
+    g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.MString(TPoint(100, 80), "dcy");
+    g.MString(TPoint(100, 125), "dcy");
+    g.MString(TPoint(120, 55), "AV|");
+    g.MString(TPoint(120, 100), "AV|");
+    g.LSymb(0, ETAPE)->MNumero(5);
+    g.LSymb(1, ETAPE)->MNumero(5);
+    const auto r = Genere();
+    EXPECT_TRUE(r.reussi) << r.texte;
+    EXPECT_EQ(r.avertissements, std::vector<std::string>{"Num\xE9ro d'\xE9tape en double : 5 (2 \xE9tapes)"});
+    g.LSymb(1, ETAPE)->MNumero(6);
+    EXPECT_TRUE(Genere().avertissements.empty());
 }
 
 } // namespace

@@ -37,6 +37,11 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
     auto pop = std::make_unique<POpera>(cible.carte, cible.nomPop, cible.donnees);
     doc.SetGenerer(false);
 
+    // The dialog of an earlier generation would show a stale result.
+    if (vue) {
+        for (BGene* ancien : vue->findChildren<BGene*>(Qt::FindDirectChildrenOnly))
+            ancien->close();
+    }
     auto* dialogue = new BGene(vue);
     dialogue->show();
     dialogue->SetLine(1, Texte(BGene::EN_COURS));

@@ -121,6 +121,7 @@ protected:
         p = TPoint(100, 120);
         g.Ajoute(TRANSITION, p, ETAPE);
         g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+        g.LSymb(1, ETAPE)->MNumero(2); // numbered as a student would: no duplicate warning
         g.MString(TPoint(100, 80), t0);
         g.MString(TPoint(100, 125), t1);
         g.MString(TPoint(120, 100), action);
@@ -300,9 +301,9 @@ TEST_F(GenerationGui, AlwaysTrueTextsAreListedWithoutFailingTheGeneration)
     d->close();
 }
 
-// A new generation clears the flag again, leaves the earlier dialog open and
-// replaces the program file.
-TEST_F(GenerationGui, GeneratingAgainOpensASecondDialogAndRewritesTheFile)
+// A new generation clears the flag again, closes the earlier dialog (its
+// result is stale) and replaces the program file.
+TEST_F(GenerationGui, GeneratingAgainReplacesTheDialogAndRewritesTheFile)
 {
     Cycle();
     QPointer<BGene> premier = Genere(0);
@@ -311,12 +312,11 @@ TEST_F(GenerationGui, GeneratingAgainOpensASecondDialogAndRewritesTheFile)
     doc.PGraf()->MString(TPoint(100, 125), "inconnu");
     QPointer<BGene> second = Genere(0);
     EXPECT_FALSE(doc.IsGenerer());
-    ASSERT_TRUE(premier && second);
-    EXPECT_NE(premier.data(), second.data());
-    EXPECT_TRUE(premier->isVisible());
-    EXPECT_TRUE(Actif(premier, "105"));
+    ASSERT_TRUE(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(premier.isNull());
     EXPECT_FALSE(Actif(second, "105"));
-    EXPECT_EQ(vue.findChildren<BGene*>().size(), 2);
+    EXPECT_EQ(vue.findChildren<BGene*>().size(), 1);
     EXPECT_NE(ProgrammeEcrit(), avant);
     EXPECT_EQ(ProgrammeEcrit(), doc.LGraf());
 }
