@@ -14,6 +14,49 @@ constexpr const char* CONDITION_VRAIE = "Condition toujours vraie : ";
 
 bool ToujoursVraie(const std::string& texte) { return texte.size() > 1 && texte[0] == '1'; }
 
+constexpr const char* SANS_RECEPTIVITE =
+    "Aucune r\xE9" "ceptivit\xE9 : toutes les transitions valent 1, le grafcet n'attend rien.";
+constexpr const char* SANS_TRANSITION = "Le grafcet n'a aucune transition.";
+constexpr const char* SANS_ACTION = "Aucune action : tous les blocs d'actions sont vides.";
+constexpr const char* SANS_BLOC = "\xC9tape sans bloc d'actions : ";
+
+// Why a failed receptivity or action pass may have listed nothing.
+void Explique(Grafcet& g, bool receptivites, bool actions, std::vector<std::string>& out)
+{
+    if (receptivites) {
+        int transitions = 0, ecrites = 0;
+        for (const auto& s : g.Symboles()) {
+            if (s->LType() != TRANSITION)
+                continue;
+            ++transitions;
+            std::string texte;
+            s->LString(texte);
+            ecrites += !texte.empty() && texte[0] != '1';
+        }
+        if (transitions == 0)
+            out.push_back(SANS_TRANSITION);
+        else if (ecrites == 0)
+            out.push_back(SANS_RECEPTIVITE);
+    }
+    if (actions) {
+        bool ecrit = false;
+        for (const auto& s : g.Symboles()) {
+            if (s->LType() != ETAPE && s->LType() != ETAPE_INITIALE)
+                continue;
+            auto* bloc = dynamic_cast<Action*>(g.LSymb(TPoint(s->LX() + 14, s->LY() + 10)));
+            if (!bloc) {
+                out.push_back(SANS_BLOC + std::to_string(s->LNumero()));
+                continue;
+            }
+            std::string texte;
+            bloc->LString(texte);
+            ecrit = ecrit || !texte.empty();
+        }
+        if (!ecrit)
+            out.push_back(SANS_ACTION);
+    }
+}
+
 constexpr const char* NUMERO_DOUBLE = "Num\xE9ro d'\xE9tape en double : ";
 
 } // namespace
@@ -78,6 +121,7 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     g.SetPop(carte, nom.c_str());
     g.InitVI(&pop);
     bool erreur = false;
+    bool recepOk = true, actionOk = true;
     if (g.GGraf(r.texte)) {
         r.ligneGrafcet = GENERE;
         if (g.GRecept(r.texte, &pop)) {
@@ -85,9 +129,11 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
         } else {
             r.ligneReceptivite = ERREUR_RECEPTIVITE;
             erreur = true;
+            recepOk = false;
         }
         // The action pass runs whatever the receptivities gave.
-        if (g.GAction(r.texte, &pop)) {
+        actionOk = g.GAction(r.texte, &pop);
+        if (actionOk) {
             r.ligneAction = GENERE;
             g.GConf(r.texte);
             pop.EConf(r.texte);
@@ -102,6 +148,7 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     }
     r.texte += "\n";
     r.reussi = !erreur;
+    Explique(g, !recepOk, !actionOk, r.explications);
     r.avertissements = ConditionsToujoursVraies(g);
     for (auto& a : NumerosEnDouble(g))
         r.avertissements.push_back(std::move(a));

@@ -19,6 +19,10 @@ struct ResultatGeneration {
     // Texts that compile but hardly mean what they say, in code-page bytes
     // like the error labels; they do not make the generation fail.
     std::vector<std::string> avertissements;
+    // What a failed pass that names nothing means, in words (code-page
+    // bytes): no receptivity but "1", no action written, a step without its
+    // action block.
+    std::vector<std::string> explications;
 };
 
 // The dialog's labels and texts.

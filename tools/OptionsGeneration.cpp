@@ -122,5 +122,7 @@ void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g)
     // Labels are code-page bytes inside the library; the terminal reads UTF-8.
     for (const auto& e : g.LErLab())
         std::cerr << Cp1252VersUtf8(e) << '\n';
+    for (const auto& e : r.explications)
+        std::cerr << Cp1252VersUtf8(e) << '\n';
     EcritAvertissements(r);
 }

@@ -229,6 +229,40 @@ TEST_F(Generation, StepWithoutActionBlockFailsTheActionPass)
     EXPECT_EQ(r.ligneGrafcet, "Généré");
     EXPECT_EQ(r.ligneAction, "Erreurs! Action non définie!");
     EXPECT_EQ(g.Symboles()[0]->LErreur(), 1);
+    // The list names nothing; the explanation says which step it is.
+    EXPECT_EQ(r.explications, std::vector<std::string>{"\xC9tape sans bloc d'actions : 1"});
+}
+
+// A pass that fails without naming anything explains itself in a sentence.
+TEST_F(Generation, FailedPassesWithNothingToListSaySoInWords)
+{
+    const struct {
+        const char* t0;
+        const char* t1;
+        const char* a0;
+        const char* a1;
+        std::vector<std::string> explications;
+    } cas[] = {
+        {"1", "1", "AV|", "AV|",
+         {"Aucune r\xE9" "ceptivit\xE9 : toutes les transitions valent 1, le grafcet n'attend rien."}},
+        {"dcy", "a1", "", "", {"Aucune action : tous les blocs d'actions sont vides."}},
+        {"dcy", "a1", "AV|", "AV|", {}},
+        {"dcy", "inconnu", "AV|", "AV|", {}}, // the list names the receptivity
+    };
+    for (const auto& c : cas) {
+        g.EffaceTout();
+        Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+        Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+        Sous(TRANSITION, TPoint(100, 120), ETAPE);
+        g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+        g.LSymb(1, ETAPE)->MNumero(2);
+        g.MString(TPoint(100, 80), c.t0);
+        g.MString(TPoint(100, 125), c.t1);
+        g.MString(TPoint(120, 55), c.a0);
+        g.MString(TPoint(120, 100), c.a1);
+        const auto r = Genere();
+        EXPECT_EQ(r.explications, c.explications) << c.t0 << " / " << c.a0;
+    }
 }
 
 TEST_F(Generation, MemorySizesAndTheVariablesOfTheRun)

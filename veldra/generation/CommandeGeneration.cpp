@@ -55,6 +55,8 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
         doc.SetGenerer(true);
     } else {
         dialogue->ShowErrors(g->LErLab());
+        // A pass that failed without naming anything says why in words.
+        dialogue->ShowErrors(r.explications);
     }
     // Warnings join the list whatever the result: "Généré" stays as it is.
     if (!r.avertissements.empty())

@@ -395,6 +395,17 @@ TEST_F(GenerationGui, DialogLinesAndRunFlags)
     EXPECT_TRUE(Actif(&d, "105"));
 }
 
+// A chart whose receptivities are all "1" says so in a sentence rather than
+// with an empty list.
+TEST_F(GenerationGui, AChartWithoutReceptivitySaysSo)
+{
+    Cycle("1", "1");
+    BGene* d = Genere(0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral(
+                               "Aucune réceptivité : toutes les transitions valent 1, le grafcet n'attend rien.")});
+}
+
 // ---- the run window ----
 
 TEST_F(GenerationGui, RunWindowShowsTheGeneratedProgramAndItsVariables)
