@@ -235,6 +235,14 @@ void veldraFrame::ConstruitRaccourcis()
         {QKeySequence(Qt::Key_F3), cmd::ZOOM3},
         {QKeySequence(Qt::Key_F2), cmd::ZOOM2},
         {QKeySequence(Qt::Key_F1), cmd::ZOOM1},
+        // The keys every desktop user tries first, beside the table above
+        // (Ctrl+W is the document window's own close key).
+        {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::NOUVEAU},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), cmd::OUVRIR},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), cmd::SAUVEGARDER},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), cmd::SAUVEGARDER_SOUS},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), cmd::IMPRIMER},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), cmd::AIDE},
     };
     for (const auto& t : touches) {
         auto* raccourci = new QShortcut(t.touche, this);

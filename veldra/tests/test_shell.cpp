@@ -229,6 +229,24 @@ TEST_F(Shell, ZoomCommandsKeysCheckMarksAndStatusText)
     EXPECT_TRUE(A(cmd::ZOOM3)->isChecked());
 }
 
+// The desktop keys beside the described accelerators.
+TEST_F(Shell, DesktopKeysOpenAndCloseDocuments)
+{
+    Demarre();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(app->Client()->subWindowList().size(), 1);
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app->Client()->subWindowList().size(), 2);
+    QTest::keyClick(frame, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->Client()->subWindowList().size(), 1);
+    cheminSous = dossier.filePath("clavier.gra");
+    QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QFile::exists(cheminSous));
+}
+
 TEST_F(Shell, ClosingAChangedDiagramAsksFirst)
 {
     Demarre();
