@@ -1,6 +1,9 @@
 // Creation mode: a click adds an element of the tool's type at the end of a
 // chain, inserts it inside one, starts a branch below a divergence, or
 // starts a return link.
+#include <set>
+#include <vector>
+
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
@@ -20,6 +23,53 @@ void Commence(veldraWindowView& v, TPoint p)
     v.Tracker->Start(p, v.Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
 }
 
+bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
+
+// A step a click creates takes the next free number rather than the
+// default one when that is taken: the run, its log and the nomenclature name
+// steps by number.
+class NumerotationNouvelles {
+public:
+    explicit NumerotationNouvelles(Grafcet* g_) : g(g_)
+    {
+        if (g)
+            for (const auto& s : g->Symboles())
+                if (EstEtape(s->LType()))
+                    avant.insert(s.get());
+    }
+    ~NumerotationNouvelles()
+    {
+        if (!g)
+            return;
+        std::set<short> pris;
+        std::vector<SGrafcet*> nouvelles;
+        for (const auto& s : g->Symboles()) {
+            if (!EstEtape(s->LType()))
+                continue;
+            if (avant.count(s.get()))
+                pris.insert(s->LNumero());
+            else
+                nouvelles.push_back(s.get());
+        }
+        for (SGrafcet* s : nouvelles) {
+            short n = s->LNumero();
+            if (pris.count(n)) {
+                n = *pris.rbegin() < 32767 ? static_cast<short>(*pris.rbegin() + 1) : 1;
+                while (pris.count(n))
+                    ++n;
+                s->MNumero(n);
+            }
+            pris.insert(n);
+        }
+    }
+    NumerotationNouvelles(const NumerotationNouvelles&) = delete;
+    NumerotationNouvelles& operator=(const NumerotationNouvelles&) = delete;
+
+private:
+    Grafcet* g;
+    std::set<const SGrafcet*> avant;
+};
+
 } // namespace
 
 void PresseCreation(veldraWindowView& v, TPoint p)
@@ -27,6 +77,7 @@ void PresseCreation(veldraWindowView& v, TPoint p)
     Grafcet* g = v.Doc->PGraf();
     if (!g)
         return;
+    const NumerotationNouvelles numerotation(g);
     short type = AUCUN;
     Accroche(*g, p, type);
     const TPoint q = p;
@@ -95,6 +146,7 @@ void PresseLiaison(veldraWindowView& v, TPoint p)
 void RelacheBranche(veldraWindowView& v, TPoint p)
 {
     Grafcet* g = v.Doc->PGraf();
+    const NumerotationNouvelles numerotation(g);
     const TPoint s = v.Tracker->GetPoint(0);
     TPoint u(s.x, s.y - 1);
     const short type = g ? g->LType(u) : AUCUN;

@@ -178,6 +178,21 @@ TEST_F(Edition, InsertionInTheMiddleOfAChain)
     EXPECT_EQ(g->LType(TPoint(100, 160)), TRANSITION); // and its transition
 }
 
+// A new step takes the next free number, so that no two steps share one.
+TEST_F(Edition, NewStepsTakeTheNextFreeNumber)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});
+    EXPECT_EQ(g->LNumero(TPoint(100, 45)), 1);
+    EXPECT_EQ(g->LNumero(TPoint(100, 90)), 2);
+    g->MNumero(TPoint(100, 90), 10);
+    Cree(ETAPE, {100, 125});
+    EXPECT_EQ(g->LNumero(TPoint(100, 140)), 11);
+    // Inserted inside the chain: the same rule.
+    Cree(ETAPE, {100, 84});
+    EXPECT_EQ(g->LNumero(TPoint(100, 90)), 12);
+}
+
 TEST_F(Edition, RegionSelectionMoveAndRefusedMove)
 {
     Cree(ETAPE_INITIALE, {100, 40});
