@@ -281,6 +281,9 @@ bool GestionnaireDocuments::Etat(int id, EtatCommande& etat)
         etat.actif = true;
         return true;
     case cmd::FERMER:
+        // Any document window closes, nomenclatures too.
+        etat.actif = client.activeSubWindow() != nullptr;
+        return true;
     case cmd::SAUVEGARDER:
     case cmd::SAUVEGARDER_SOUS:
         etat.actif = DocumentCourant() != nullptr;

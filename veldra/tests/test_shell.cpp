@@ -389,6 +389,20 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
 
 namespace {
 
+TEST_F(Shell, FermerClosesANomenclatureWindow)
+{
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=0\nP_OPERA=Chariot\n");
+    frame->Commande(cmd::NOMENCLATURE_CIBLE);
+    ASSERT_EQ(app->Client()->subWindowList().size(), 1);
+    app->Client()->setActiveSubWindow(app->Client()->subWindowList().first());
+    frame->MetAJourCommandes();
+    EXPECT_TRUE(A(cmd::FERMER)->isEnabled());
+    frame->Commande(cmd::FERMER);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(app->Client()->subWindowList().isEmpty());
+}
+
 TEST_F(Shell, GenerationEnablesTheRunCommandsUntilTheNextEdit)
 {
     Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
