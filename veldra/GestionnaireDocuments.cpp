@@ -101,8 +101,13 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
             ouvreNomenclature();
         return ouvreNomenclature != nullptr;
     }
-    if (!EstDiagramme(absolu))
+    if (!EstDiagramme(absolu)) {
+        // Doing nothing would leave the user wondering: say what is opened.
+        dialogues.erreur(fenetre, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + absolu + "\n"
+                                      + QStringLiteral("Seuls les grafcets (.gra) et les nomenclatures (.lst) "
+                                                       "s'ouvrent dans Veldra."));
         return false;
+    }
     for (auto& o : ouverts) {
         if (QFileInfo(QString::fromStdString(o.doc->GetDocPath())).absoluteFilePath() == absolu) {
             dialogues.information(fenetre, QString::fromUtf8(textes::DEJA_CHARGE));

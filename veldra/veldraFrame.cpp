@@ -207,6 +207,9 @@ void veldraFrame::ConstruitBarres()
     static const char* const modes[] = {"Sélection", "Effacement", "Texte", "Liaison"};
     auto ajoute = [this](int id, const char* nom) {
         QAction* a = Cree(id, QString::fromUtf8(nom));
+        // Hovering a palette button names it in the status bar too.
+        if (a->statusTip().isEmpty())
+            a->setStatusTip(QString::fromUtf8(nom));
         a->setIcon(IconeCommande(id));
         a->setCheckable(true);
         groupePalette->addAction(a);

@@ -33,6 +33,12 @@ TListac::TListac(QWidget* parent, int genre, std::string* n, int /*modele*/)
     liste->setSelectionMode(QAbstractItemView::SingleSelection);
     liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     liste->setFixedSize(Unites(80), UnitesV(66));
+    // A double-click picks the name, as in every list of a desktop.
+    connect(liste, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* element) {
+        liste->setCurrentItem(element);
+        element->setSelected(true);
+        accept();
+    });
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
     centre->addWidget(liste);

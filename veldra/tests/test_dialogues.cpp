@@ -333,6 +333,13 @@ TEST(DialogueListeNoms, OkCopiesTheWholeSelectedNameOrNothing)
     Trouve<QListWidget>(d, "101")->setCurrentRow(1);
     Clique(d, "1");
     EXPECT_EQ(nom, "Capteur_gauche1"); // all 15 characters
+    // A double-click picks the name and closes the list.
+    nom = "avant";
+    TListac e(nullptr, 0, &nom);
+    auto* liste = Trouve<QListWidget>(e, "101");
+    emit liste->itemDoubleClicked(liste->item(1));
+    EXPECT_EQ(nom, "Capteur_gauche1");
+    EXPECT_EQ(e.result(), QDialog::Accepted);
 }
 
 TEST(DialogueListeNoms, NoOperativePartFileGivesAnEmptyList)

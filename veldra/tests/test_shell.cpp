@@ -389,6 +389,30 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
 
 namespace {
 
+TEST_F(Shell, PaletteButtonsNameThemselvesInTheStatusBar)
+{
+    Demarre();
+    EXPECT_EQ(A(cmd::OUTIL_PREMIER + ETAPE)->statusTip(), QStringLiteral("Étape"));
+    EXPECT_EQ(A(cmd::OUTIL_PREMIER + DIV_OU)->statusTip(), QStringLiteral("Divergence en OU"));
+    for (int id : {int(cmd::MODE_SELECTION), cmd::MODE_SELECTION + 3, int(cmd::OUTIL_PREMIER), cmd::OUTIL_PREMIER + 10}) {
+        ASSERT_NE(frame->Action(id), nullptr) << id;
+        EXPECT_FALSE(frame->Action(id)->statusTip().isEmpty()) << id;
+    }
+}
+
+TEST_F(Shell, OpeningAFileOfNoKnownTypeSaysSo)
+{
+    Demarre();
+    QFile f(dossier.filePath("notes.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(gestionnaire->OuvreChemin(f.fileName()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral(".gra")));
+    EXPECT_TRUE(app->Client()->subWindowList().isEmpty());
+}
+
 TEST_F(Shell, FermerClosesANomenclatureWindow)
 {
     Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
