@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Accroche.h"
+#include "EditeurSimule.h"
 #include "Grafcet.h"
 #include "elements/Elements.h"
 
@@ -351,7 +351,7 @@ TEST(Reduit, AStepEndingAnOrBranchTakesItsLinkWhenDeleted)
 // insertions, deletions, recoveries and moves of the whole chart.
 class Generateur {
 public:
-    Generateur(Grafcet& g, unsigned graine) : g(g), alea(graine) {}
+    Generateur(Grafcet& g, unsigned graine) : g(g), editeur(g), alea(graine) {}
 
     // One random operation.
     void Operation()
@@ -410,21 +410,7 @@ private:
     void Clic(short outil, TPoint p)
     {
         Note("Clic(" + std::to_string(outil) + ", " + P(p) + ")");
-        short type = AUCUN;
-        Accroche(g, p, type);
-        const TPoint q = p;
-        if (!g.Test(p) && type != DIV_OU && type != DIV_ET && outil != RETOUR) {
-            g.Ajoute(outil, p, type, 0);
-        } else if (type == DIV_OU || type == DIV_ET) {
-            TPoint h(p.x, p.y - 1);
-            if (g.LDivergence(h) == 0) {
-                h.y -= 1;
-                g.AjouteDiv(outil, type, p, h);
-            }
-        } else if (type != AUCUN && outil != MACRO_E && outil != MACRO_F
-                   && !(outil == DIV_OU && type == TRANSITION)) {
-            g.Insere(outil, p, type, q);
-        }
+        editeur.Clic(outil, p);
     }
 
     // Whether an element of the chain's column lies less than 60 below e.
@@ -740,6 +726,7 @@ private:
     }
 
     Grafcet& g;
+    EditeurSimule editeur;
     std::mt19937 alea;
     std::map<int, int> largeur; // the width a column may share out among branches
     std::vector<std::string> journal;

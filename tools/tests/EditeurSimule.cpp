@@ -105,3 +105,16 @@ bool EditeurSimule::DeplaceRegion(TRect sel, short dx, short dy)
     g.Deplace(dx, dy);
     return true;
 }
+
+void DessineCycle(Grafcet& g, const char* r0, const char* r1, const char* actions)
+{
+    EditeurSimule ed(g);
+    ed.Clic(ETAPE_INITIALE, TPoint(100, 40));
+    ed.Clic(ETAPE, TPoint(100, 70));
+    ed.Clic(TRANSITION, TPoint(100, 115));
+    ed.Retour(TPoint(100, 128), TPoint(60, 0), TPoint(100, 40));
+    g.MString(TPoint(100, 80), r0);
+    g.MString(TPoint(100, 125), r1);
+    g.MString(TPoint(120, 100), actions);
+    g.NumEtape();
+}

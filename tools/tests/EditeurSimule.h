@@ -29,3 +29,8 @@ private:
 
     Grafcet& g;
 };
+
+// The smallest chart that runs: initial step 10, a transition, step 20, a
+// transition back to 10 by a return link; receptivities r0 and r1, the
+// actions on step 20. Drawn through the clicks above.
+void DessineCycle(Grafcet& g, const char* r0, const char* r1, const char* actions);

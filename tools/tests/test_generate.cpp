@@ -59,28 +59,15 @@ struct Cas {
     std::function<void(Grafcet&)> dessine;
 };
 
-// Initial step, a transition and a step in a loop; actions on the step.
-void Cycle(Grafcet& g, const char* r0, const char* r1, const char* actions)
-{
-    EditeurSimule ed(g);
-    ed.Clic(ETAPE_INITIALE, TPoint(100, 40));
-    ed.Clic(ETAPE, TPoint(100, 70));
-    ed.Clic(TRANSITION, TPoint(100, 115));
-    ed.Retour(TPoint(100, 128), TPoint(60, 0), TPoint(100, 40));
-    g.MString(TPoint(100, 80), r0);
-    g.MString(TPoint(100, 125), r1);
-    g.MString(TPoint(120, 100), actions);
-    g.NumEtape();
-}
 
 const Cas cas[] = {
-    {"cycle-simulation", 0, [](Grafcet& g) { Cycle(g, "dcy.a0", "a1", "AV|"); }},
+    {"cycle-simulation", 0, [](Grafcet& g) { DessineCycle(g, "dcy.a0", "a1", "AV|"); }},
     {"temporisations-memoires", 0,
-     [](Grafcet& g) { Cycle(g, "\xAD" "dcy.m3<10", "t/x20/50+b12", "AV|M3+1|{\xAFx20}W2=W1|B12=1|"); }},
-    {"orban", 2, [](Grafcet& g) { Cycle(g, "dcy.c4", "v>=20", "AV|"); }},
-    {"pux", 3, [](Grafcet& g) { Cycle(g, "dcy.b20", "a1", "AR|"); }},
-    {"kr40", 1, [](Grafcet& g) { Cycle(g, "niv<1F", "pos=300", "VAN=40|CONS=W2|"); }},
-    {"tolb", 5, [](Grafcet& g) { Cycle(g, "dcy", "a1", "P=10|P=ORIG|DEP=20|REC=100|"); }},
+     [](Grafcet& g) { DessineCycle(g, "\xAD" "dcy.m3<10", "t/x20/50+b12", "AV|M3+1|{\xAFx20}W2=W1|B12=1|"); }},
+    {"orban", 2, [](Grafcet& g) { DessineCycle(g, "dcy.c4", "v>=20", "AV|"); }},
+    {"pux", 3, [](Grafcet& g) { DessineCycle(g, "dcy.b20", "a1", "AR|"); }},
+    {"kr40", 1, [](Grafcet& g) { DessineCycle(g, "niv<1F", "pos=300", "VAN=40|CONS=W2|"); }},
+    {"tolb", 5, [](Grafcet& g) { DessineCycle(g, "dcy", "a1", "P=10|P=ORIG|DEP=20|REC=100|"); }},
     {"divergences-macro", 0,
      [](Grafcet& g) {
          DessineStructureComplete(g);
@@ -97,20 +84,20 @@ const Cas cas[] = {
          g.MString(TPoint(120, 250), "{a0}AR|M1=5|");
      }},
     // Generated all the same; the warnings follow the dialog's lines.
-    {"toujours-vraie", 0, [](Grafcet& g) { Cycle(g, "1dcy", "a1", "{1a0}AV|"); }},
+    {"toujours-vraie", 0, [](Grafcet& g) { DessineCycle(g, "1dcy", "a1", "{1a0}AV|"); }},
     {"erreurs", 0,
      [](Grafcet& g) {
-         Cycle(g, "dcy.zz", "a1+", "AV|QQ|{yy}AR|{a0}|");
+         DessineCycle(g, "dcy.zz", "a1+", "AV|QQ|{yy}AR|{a0}|");
      }},
     {"macro-sans-fin", 0,
      [](Grafcet& g) {
-         Cycle(g, "dcy", "a1", "AV|");
+         DessineCycle(g, "dcy", "a1", "AV|");
          TPoint p(300, 40);
          g.Ajoute(MACRO, p, AUCUN);
      }},
     {"macro-non-utilisee", 0,
      [](Grafcet& g) {
-         Cycle(g, "dcy", "a1", "AV|");
+         DessineCycle(g, "dcy", "a1", "AV|");
          g.Place<MacroF>(300, 40)->MNumero(0);
          g.Place<MacroF>(300, 100)->MNumero(1);
          g.Place<Macro>(400, 40)->MNumero(1);
@@ -118,7 +105,7 @@ const Cas cas[] = {
      }},
     {"macro-non-definie", 0,
      [](Grafcet& g) {
-         Cycle(g, "dcy", "a1", "AV|");
+         DessineCycle(g, "dcy", "a1", "AV|");
          g.Place<Macro>(300, 40)->MNumero(0);
          g.Place<Transition>(300, 74)->MString("a0");
          g.AjouteRetour(TPoint(300, 86), TPoint(260, 0), TPoint(100, 40));
@@ -172,7 +159,7 @@ TEST(GenerateArguments, UnusableArgumentsAndFilesAreRefusedInOneLine)
     Dossier d("veldra-generate-args");
     EcritDonnees(d);
     Grafcet g;
-    Cycle(g, "dcy", "a1", "AV|");
+    DessineCycle(g, "dcy", "a1", "AV|");
     const std::string gra = (d / "chart.gra").string();
     ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
     const std::string base = std::string(VELDRA_CLI) + " generate ";
@@ -217,7 +204,7 @@ TEST(GenerateArguments, PartNameAndLabelsAreUtf8OnTheCommandLine)
           OctetsPop({{0, 1, "Pupitre de c\xE2" "blage",
                       {C(0, 0, 0, 0x01, "dcy"), C(0, 1, 1, 0x01, "AV")}}}));
     Grafcet g;
-    Cycle(g, "dcy.\xE9tat", "1", "AV|");
+    DessineCycle(g, "dcy.\xE9tat", "1", "AV|");
     TPoint p(300, 40);
     g.Ajoute(MACRO, p, AUCUN); // a macro-step with no exit: its label alone
     const std::string gra = (d / "chart.gra").string();
@@ -230,7 +217,7 @@ TEST(GenerateArguments, PartNameAndLabelsAreUtf8OnTheCommandLine)
 
     // Without the macro-step the receptivity's own label shows.
     Grafcet sansMacro;
-    Cycle(sansMacro, "dcy.\xE9tat", "1", "AV|");
+    DessineCycle(sansMacro, "dcy.\xE9tat", "1", "AV|");
     ASSERT_TRUE(EcritureSure(gra, [&sansMacro](FILE* f) { return sansMacro.EFichier(f); }));
     EXPECT_EQ(WEXITSTATUS(std::system((base + gra + " >/dev/null 2>" + (d / "err").string()).c_str())), 1);
     err = LitTexte(d / "err");
@@ -250,7 +237,7 @@ TEST(GenerateArguments, DataCardAndPartComeFromTheSettings)
     Dossier d("veldra-generate-reglages");
     EcritDonnees(d);
     Grafcet g;
-    Cycle(g, "dcy.c4", "v>=20", "AV|");
+    DessineCycle(g, "dcy.c4", "v>=20", "AV|");
     const std::string gra = (d / "chart.gra").string();
     ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
     std::ofstream(d / "veldra.ini") << "[SOFTWARE\\NORIM\\VELDRA]\nPATH=" << d.Prefixe()

@@ -106,27 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Examples, Simulate, ::testing::ValuesIn(cas), [](const 
     return n;
 });
 
-// Initial step 10, a transition, step 20, a transition back to 10; the
-// actions on step 20.
-void Cycle(Grafcet& g, const char* r0, const char* r1, const char* actions)
-{
-    EditeurSimule ed(g);
-    ed.Clic(ETAPE_INITIALE, TPoint(100, 40));
-    ed.Clic(ETAPE, TPoint(100, 70));
-    ed.Clic(TRANSITION, TPoint(100, 115));
-    ed.Retour(TPoint(100, 128), TPoint(60, 0), TPoint(100, 40));
-    g.MString(TPoint(100, 80), r0);
-    g.MString(TPoint(100, 125), r1);
-    g.MString(TPoint(120, 100), actions);
-    g.NumEtape();
-}
 
 class SimulateCycle : public ::testing::Test {
 protected:
     std::string Diagramme(const char* r0, const char* r1, const char* actions)
     {
         Grafcet g;
-        Cycle(g, r0, r1, actions);
+        DessineCycle(g, r0, r1, actions);
         const std::string gra = (d / "cycle.gra").string();
         EXPECT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
         return gra;
