@@ -168,6 +168,27 @@ void Grafcet::Recupere()
     liensRetires.clear();
 }
 
+namespace {
+
+// The bar a branch at column x hangs from: the divergence whose bottom is at
+// the branch's top level, or the convergence whose top is at its bottom level.
+const SGrafcet* BarreDeBranche(const Grafcet::ListeSymboles& symboles, short x, short niveau,
+                               bool divergence)
+{
+    for (const auto& s : symboles) {
+        const short t = s->LType();
+        const TRect r = s->LRect();
+        if (x < r.left || x > r.right)
+            continue;
+        if (divergence ? (t == DIV_OU || t == DIV_ET) && r.bottom == niveau
+                       : (t == CONV_OU || t == CONV_ET) && s->LY() == niveau)
+            return s.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void Grafcet::ELiaison()
 {
     // Deleting the head or the end of a branch takes its link from the bar:
@@ -183,6 +204,17 @@ void Grafcet::ELiaison()
         short xmin = 0;
         short xmax = 0;
 
+        // A branch whose head (or end) is deleted while the rest of it stays
+        // keeps its link: the gap closes and the rest touches the bar again.
+        // Only a branch that goes away entirely gives its link back.
+        const auto suite = [this, x](short niveau, bool dessous) {
+            return std::any_of(symboles.begin(), symboles.end(), [&](const auto& s) {
+                const short t = s->LType();
+                if (t == ACTION || t == COMMENTAIRE || t == RETOUR || (t >= DIV_OU && t <= CONV_ET))
+                    return false;
+                return s->LX() == x && (dessous ? s->LY() == niveau : s->LRect().bottom == niveau);
+            });
+        };
         const auto retire = [this](short typeBarre, TPoint p) {
             int droite = 0;
             if (SGrafcet* barre = RetireLien(typeBarre, p, droite))
@@ -191,10 +223,18 @@ void Grafcet::ELiaison()
         // The bar is an AND bar for a step and an OR bar for a transition;
         // a branch that starts or ends the other way (a step inserted at the
         // end of an OR branch) takes its link from the bar that is there.
+        // The bar a branch hangs from is the divergence whose bottom is the
+        // branch's top (or the convergence whose top is the branch's
+        // bottom), looked for before whatever else covers the point above or
+        // below: a bar right under another bar would otherwise be missed.
         TPoint dessus(x, y - 2);
-        if (const SGrafcet* haut = LSymb(dessus)) {
+        const SGrafcet* haut = BarreDeBranche(symboles, x, y, true);
+        if (!haut)
+            haut = LSymb(dessus);
+        if (haut && !suite(bas, true)) {
             const bool divEt = haut->LType() == DIV_ET || (et && haut->LType() != DIV_OU);
-            LLiaison(dessus, xmin, xmax);
+            xmin = static_cast<short>(haut->LRect().left);
+            xmax = static_cast<short>(haut->LRect().right);
             const short xp = LXmax(xmin, xmax, x, y);
             if (divEt)
                 retire(DIV_ET, TPoint(xp + 2, y - 2));
@@ -202,9 +242,13 @@ void Grafcet::ELiaison()
                 retire(DIV_OU, TPoint(xp, y));
         }
         TPoint dessous(x, bas);
-        if (const SGrafcet* bas0 = LSymb(dessous)) {
+        const SGrafcet* bas0 = BarreDeBranche(symboles, x, bas, false);
+        if (!bas0)
+            bas0 = LSymb(dessous);
+        if (bas0) {
             const bool convEt = bas0->LType() == CONV_ET || (et && bas0->LType() != CONV_OU);
-            LLiaison(dessous, xmin, xmax);
+            xmin = static_cast<short>(bas0->LRect().left);
+            xmax = static_cast<short>(bas0->LRect().right);
             const short xp = LXmax(xmin, xmax, x, bas);
             retire(convEt ? CONV_ET : CONV_OU, TPoint(xp, bas));
         }
@@ -219,8 +263,10 @@ void Grafcet::Liaison(short type, TPoint p)
 
 SGrafcet* Grafcet::RetireLien(short type, TPoint p, int& droite)
 {
+    // A bar with no link left has none to give: its count never goes below
+    // zero, and its length stays as it is.
     for (auto& s : symboles) {
-        if (s->LType() == type && s->Test(p)) {
+        if (s->LType() == type && s->Test(p) && s->LNbLiaison() > 0) {
             droite = s->LRect().right;
             s->ELiaison(p);
             return s.get();

@@ -652,7 +652,8 @@ TEST(Effacer, ABranchThatCannotShrinkHoldsTheConvergence)
 TEST(Effacer, AClickThatHitsNothingChangesNothing)
 {
     // Three OR branches of a transition and a step; the head transition of
-    // the middle branch is deleted, taking its link from the bar.
+    // the middle branch is deleted. The step below it moves up under the bar
+    // and is still a branch of it: the bar keeps its three links.
     Grafcet g;
     TPoint p(100, 40);
     g.Ajoute(ETAPE, p, AUCUN);
@@ -663,14 +664,15 @@ TEST(Effacer, AClickThatHitsNothingChangesNothing)
     g.AjouteDiv(ETAPE, DIV_OU, TPoint(220, 77), TPoint(100, 76));
     g.Effacer(TPoint(160, 80), 0);
     const SGrafcet* barre = Premier(g, DIV_OU);
-    ASSERT_EQ(barre->LNbLiaison(), 2);
+    ASSERT_EQ(barre->LNbLiaison(), 3);
     ASSERT_EQ(barre->LRect().right, 220);
+    ASSERT_EQ(g.LType(TPoint(160, 80)), ETAPE);
     const auto avant = Table(g);
     // The bottom row of the left step (nothing follows it), and empty ground.
     for (TPoint vide : {TPoint(100, 123), TPoint(100, 123), TPoint(500, 500)}) {
         SCOPED_TRACE(vide.y);
         g.Effacer(vide, 0);
-        EXPECT_EQ(barre->LNbLiaison(), 2);
+        EXPECT_EQ(barre->LNbLiaison(), 3);
         AttendTable(g, avant);
         ASSERT_EQ(g.Effaces().size(), 1u); // the last deletion can still be recovered
     }
@@ -920,8 +922,10 @@ TEST(AjouteDiv, BranchesStartWithTheRightElement)
 
 TEST(AjouteDiv, ABranchIsNotStartedOnTopOfTheChainBelowTheBar)
 {
-    // An AND branch of one step, then a transition; deleting the step takes
-    // the bar's only link and pulls the transition up under the bar.
+    // An AND branch of one step, then a transition; deleting the step pulls
+    // the transition up under the bar, where it is still the bar's branch:
+    // the bar keeps its link (a count short of its branches would leave the
+    // branch behind at the bar's next move).
     Grafcet g;
     TPoint p(100, 40);
     g.Ajoute(ETAPE, p, AUCUN);
@@ -931,14 +935,14 @@ TEST(AjouteDiv, ABranchIsNotStartedOnTopOfTheChainBelowTheBar)
     p = TPoint(100, 122);
     g.Ajoute(TRANSITION, p, ETAPE);
     g.Effacer(TPoint(100, 100), 0);
-    ASSERT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 0);
+    ASSERT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 1);
     ASSERT_EQ(g.LType(TPoint(100, 90)), TRANSITION);
     const auto avant = Table(g);
-    // The editor's click on the bar with no branch: a first branch there
-    // would cover the transition.
+    // The editor's click on the bar: a branch started there would cover the
+    // transition.
     g.AjouteDiv(ETAPE, DIV_ET, TPoint(100, 88), TPoint(100, 87));
     AttendTable(g, avant);
-    EXPECT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 0);
+    EXPECT_EQ(Premier(g, DIV_ET)->LNbLiaison(), 1);
 }
 
 TEST(Insere, ADivergenceInsertedInAChainCountsItAsItsFirstBranch)

@@ -48,6 +48,8 @@ std::vector<std::string> Defauts(const Grafcet& g)
             d.push_back("mark left: " + Decrit(*s));
         // Every link of a bar has a branch touching it.
         const short t = s->LType();
+        if (EstBarre(t) && s->LNbLiaison() < 0)
+            d.push_back("negative link count: " + Decrit(*s));
         if (EstBarre(t) && s->LNbLiaison() > 0) {
             const bool divergence = t == DIV_OU || t == DIV_ET;
             const int niveau = divergence ? s->LRect().bottom : s->LY();
@@ -78,6 +80,25 @@ std::vector<std::string> Defauts(const Grafcet& g)
                 continue;
             if (std::max(a.LY(), b.LY()) < std::min(a.LRect().bottom, b.LRect().bottom))
                 d.push_back("overlap: " + Decrit(a) + " / " + Decrit(b));
+        }
+    }
+    // No chain runs through a bar: inside a bar's span, nothing ends at a
+    // divergence's bottom level (branches start there) and nothing starts at
+    // a convergence's top level (branches end there). A bar whose link count
+    // misses one of its branches leaves that branch behind when it moves,
+    // and this is what it looks like.
+    for (const auto& s : liste) {
+        const short t = s->LType();
+        if (!EstBarre(t))
+            continue;
+        const bool divergence = t == DIV_OU || t == DIV_ET;
+        for (const auto& b : liste) {
+            if (!DeChaine(b->LType()) || EstBarre(b->LType()))
+                continue;
+            if (b->LX() < s->LRect().left || b->LX() > s->LRect().right)
+                continue;
+            if (divergence ? b->LRect().bottom == s->LRect().bottom : b->LY() == s->LY())
+                d.push_back("chain through a bar: " + Decrit(*b) + " / " + Decrit(*s));
         }
     }
     // Each step has its action block at its anchor + (14, 10), and each block its step.
@@ -340,6 +361,55 @@ TEST(Reduit, AStepEndingAnOrBranchTakesItsLinkWhenDeleted)
     g.Recupere();
     ATTEND_ENTIER(g);
     EXPECT_EQ(conv->LNbLiaison(), 2);
+}
+
+TEST(Reduit, ABranchHeadDeletedUnderABarRightBelowAnotherTakesTheLowerBarsLink)
+{
+    // An OR bar with no branch yet right above an AND bar whose one branch is
+    // a step: the point above the step lies on both bars, the AND bar is the
+    // one the step hangs from.
+    Grafcet g;
+    g.Place<DivOu>(TPoint(80, 44), TRect(80, 44, 100, 47), 0);
+    SGrafcet* et = g.Place<DivEt>(TPoint(80, 47), TRect(78, 47, 120, 49), 1);
+    g.Place<Etape>(ETAPE, TPoint(80, 49));
+    g.Place<Action>(TPoint(94, 59));
+    g.Effacer(TPoint(80, 53), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(et->LNbLiaison(), 0);
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(et->LNbLiaison(), 1);
+}
+
+TEST(Reduit, ABranchWhoseHeadIsDeletedStaysOnItsBarAndFollowsIt)
+{
+    // Two AND branches of a step and a transition. The right branch's step
+    // is deleted: its transition moves up under the bar and is still the
+    // bar's branch, so when the step above the bar is deleted next, the whole
+    // structure goes up with both branches.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(ETAPE, p, ETAPE); // T 74..86, step 86..120
+    p = TPoint(100, 120);
+    g.Ajoute(DIV_ET, p, ETAPE); // T 120..132, bar 132..134
+    for (int x : {100, 200}) {
+        g.AjouteDiv(ETAPE, DIV_ET, TPoint(x, 134), TPoint(100, 133)); // step 134..168
+        p = TPoint(x, 168);
+        g.Ajoute(TRANSITION, p, ETAPE); // T 168..180
+    }
+    SGrafcet* barre = Premier(g, DIV_ET, 100);
+    ASSERT_EQ(barre->LNbLiaison(), 2);
+    g.Effacer(TPoint(200, 150), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(barre->LNbLiaison(), 2);
+    EXPECT_EQ(Premier(g, TRANSITION, 200)->LY(), 134);
+
+    g.Effacer(TPoint(100, 100), 0); // the step above the bar: all goes up 34
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(barre->LY(), 98);
+    EXPECT_EQ(Premier(g, TRANSITION, 200)->LY(), 100);
 }
 
 // ---- random nested charts ----
@@ -735,14 +805,16 @@ private:
 
 TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
 {
-    constexpr int graines = 90;
-    constexpr int operations = 150;
+    constexpr int graines = 400;
+    const int operations = 150;
     // VELDRA_GRAINE=n replays seed n alone, printing the table after each
     // operation: the way to reduce a failure to a fixture.
+    // VELDRA_GRAINES=n runs seeds 1 to n instead of the usual range.
     const char* seule = std::getenv("VELDRA_GRAINE");
-    for (unsigned graine = 1; graine <= graines; ++graine) {
-        if (seule && std::to_string(graine) != seule)
-            continue;
+    const char* toutes = std::getenv("VELDRA_GRAINES");
+    const unsigned premiere = seule ? std::strtoul(seule, nullptr, 10) : 1;
+    const unsigned derniere = seule ? premiere : toutes ? std::strtoul(toutes, nullptr, 10) : graines;
+    for (unsigned graine = premiere; graine <= derniere; ++graine) {
         Grafcet g;
         Generateur gen(g, graine);
         for (int k = 0; k < operations; ++k) {
@@ -756,9 +828,11 @@ TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
                     std::string j;
                     for (const auto& l : gen.Journal())
                         j += "    " + l + "\n";
-                    FAIL() << "seed " << graine << ", operation " << k << ":\n"
+                    ADD_FAILURE() << "seed " << graine << ", operation " << k << ":\n"
                            << Texte(d) << "after:\n" << j << "table before the last one:\n"
                            << avant << "table after it:\n" << Table(g);
+                    k = operations; // on to the next seed
+                    break;
                 }
                 if (!gen.RecupereSiAttendu())
                     break;
