@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "FenetreAide.h"
+
 namespace controlescible {
 
 QPushButton* Bouton(QWidget* parent, int id, const QString& texte)
@@ -48,6 +50,13 @@ QPushButton* AjouteBoutons(QDialog* dialogue, QBoxLayout* disposition, bool aide
     ligne->addStretch();
     disposition->addLayout(ligne);
     return ok;
+}
+
+void AttacheAide(QDialog* dialogue, const QString& page)
+{
+    if (auto* aide = dialogue->findChild<QPushButton*>(QStringLiteral("998")))
+        QObject::connect(aide, &QPushButton::clicked, dialogue, [dialogue, page] { FenetreAide::Montre(dialogue, page); });
+    FenetreAide::Raccourci(dialogue, page);
 }
 
 } // namespace controlescible

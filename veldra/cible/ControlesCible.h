@@ -21,8 +21,12 @@ QPushButton* Bouton(QWidget* parent, int id, const QString& texte);
 QComboBox* Liste(QWidget* parent, int id);
 QFrame* Separateur(QWidget* parent);
 
-// OK and Cancel (and Help, without action, when `aide`) at the bottom of a
-// dialog; OK is left unconnected for the dialog's own handler, Cancel rejects.
+// OK and Cancel (and Help when `aide`) at the bottom of a dialog; OK is left
+// unconnected for the dialog's own handler, Cancel rejects.
 QPushButton* AjouteBoutons(QDialog* dialogue, QBoxLayout* disposition, bool aide);
+
+// The dialog's own help: its Help button, when it has one, and Shift+F1 open
+// the help window on `page` (a help page and its anchor, "cible.html#carte").
+void AttacheAide(QDialog* dialogue, const QString& page);
 
 } // namespace controlescible

@@ -26,10 +26,11 @@ DefinitionPartie::DefinitionPartie(QWidget* parent, std::string* n, unsigned cha
     editNom->setMaxLength(60);
 }
 
-void DefinitionPartie::Termine()
+void DefinitionPartie::Termine(const QString& aide)
 {
     auto* ok = cc::AjouteBoutons(this, disposition, false);
     connect(ok, &QPushButton::clicked, this, &DefinitionPartie::Ok);
+    cc::AttacheAide(this, aide);
 }
 
 int DefinitionPartie::Execute() { return exec() == QDialog::Accepted ? cc::RESULTAT_OK : cc::RESULTAT_ANNULE; }

@@ -40,8 +40,9 @@ protected:
     QVBoxLayout* disposition;
     QLineEdit* editNom;
 
-    // Connects OK; called by each dialog once its fields are laid out.
-    void Termine();
+    // Connects OK and the help on `aide` (a help page and its anchor); called
+    // by each dialog once its fields are laid out.
+    void Termine(const QString& aide);
 
 private:
     void Ok();

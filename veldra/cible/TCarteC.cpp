@@ -31,6 +31,7 @@ TCarteC::TCarteC(QWidget* parent, char* c) : QDialog(parent), carte(c)
     ligne->addStretch();
     disposition->addLayout(ligne);
     ok = cc::AjouteBoutons(this, disposition, true);
+    cc::AttacheAide(this, QStringLiteral("cible.html#carte"));
 
     liste = ListeCartes::Lit(Reglages().RepertoireDonnees());
     if (!liste.lue) {

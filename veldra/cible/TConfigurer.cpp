@@ -26,6 +26,7 @@ TConfigurer::TConfigurer(QWidget* parent, int c, const QString& nomCarte) : QDia
     disposition->addStretch();
     auto* ok = cc::AjouteBoutons(this, disposition, false);
     connect(ok, &QPushButton::clicked, this, &TConfigurer::Ok);
+    cc::AttacheAide(this, QStringLiteral("cible.html#port"));
 
     const Reglages reglages;
     QString courant;

@@ -22,7 +22,7 @@ TOrbanOp::TOrbanOp(QWidget* parent, std::string* nom, std::string donnees)
         grille->addWidget(ports[static_cast<std::size_t>(i)], i, 1);
     }
     disposition->addLayout(grille);
-    Termine();
+    Termine(QStringLiteral("cible.html#orban"));
 }
 
 bool TOrbanOp::Records(std::vector<composant>& records)

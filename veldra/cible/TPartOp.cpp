@@ -37,6 +37,7 @@ TPartOp::TPartOp(QWidget* parent, char c, std::string* n, std::string d)
     ligne->addWidget(enlever);
     disposition->addLayout(ligne);
     auto* ok = cc::AjouteBoutons(this, disposition, true);
+    cc::AttacheAide(this, QStringLiteral("cible.html#partie"));
 
     // Without a data directory in the settings, the one every reader of the
     // settings falls back to (the bundled data), so that this dialog and the

@@ -30,7 +30,7 @@ TPuxOp::TPuxOp(QWidget* parent, std::string* nom, std::string donnees)
         cadres->addWidget(cadre);
     }
     disposition->addLayout(cadres);
-    Termine();
+    Termine(QStringLiteral("cible.html#pux"));
 }
 
 bool TPuxOp::Records(std::vector<composant>& records)

@@ -45,7 +45,7 @@ TSimulOp::TSimulOp(QWidget* parent, std::string* nom, std::string donnees)
     cadres->addWidget(Cadre(this, QStringLiteral("Les entrées"), entrees));
     cadres->addWidget(Cadre(this, QStringLiteral("Les sorties"), sorties));
     disposition->addLayout(cadres);
-    Termine();
+    Termine(QStringLiteral("cible.html#simulation"));
 }
 
 bool TSimulOp::Records(std::vector<composant>& records)

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -18,7 +22,9 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include "AncresAide.h"
 #include "ConversionTexte.h"
+#include "FenetreAide.h"
 #include "cible/AvisCible.h"
 #include "cible/FichierParties.h"
 #include "cible/TCarteC.h"
@@ -827,6 +833,78 @@ TEST_F(Cible, DamagedPartFileIsNeverRewritten)
         EXPECT_FALSE(Montre(&d, "103"));
         EXPECT_EQ(messages.size(), 1u);
     }
+}
+
+// ---- help ----
+
+// Each target dialog's help: its "Aide" button, where it has one, and
+// Shift+F1 open the help window on the dialog's own section, over the modal
+// dialog and usable while it waits.
+TEST_F(Cible, HelpButtonAndShiftF1OpenTheDialogsOwnSection)
+{
+    EcritPop(DEPART);
+    std::string nom;
+    char carte = 0;
+    struct Cas {
+        const char* ancre;
+        bool bouton;
+        std::function<std::unique_ptr<QDialog>()> cree;
+    };
+    const std::vector<Cas> cas = {
+        {"carte", true, [&] { return std::make_unique<TCarteC>(nullptr, &carte); }},
+        {"port", false, [&] { return std::make_unique<TConfigurer>(nullptr, 1, QStringLiteral("KR40")); }},
+        {"partie", true, [&] { return std::make_unique<TPartOp>(nullptr, 0, &nom); }},
+        {"simulation", false, [&] { return std::make_unique<TSimulOp>(nullptr, &nom); }},
+        {"orban", false, [&] { return std::make_unique<TOrbanOp>(nullptr, &nom); }},
+        {"pux", false, [&] { return std::make_unique<TPuxOp>(nullptr, &nom); }},
+    };
+    auto aide = []() -> FenetreAide* {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* f = qobject_cast<FenetreAide*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ancre);
+        const auto dialogue = c.cree();
+        QDialog* d = dialogue.get();
+        std::vector<QUrl> ouvertes; // what each gesture showed
+        bool utilisable = true;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            auto demande = [&](const std::function<void()>& geste) {
+                geste();
+                FenetreAide* f = aide();
+                if (!f) {
+                    ouvertes.emplace_back();
+                    return;
+                }
+                ouvertes.push_back(f->Navigateur()->source());
+                // A modal dialog lets only its own windows take input.
+                utilisable = utilisable && QApplication::activeModalWidget() == d && f->windowHandle()
+                             && d->windowHandle()->isAncestorOf(f->windowHandle(), QWindow::IncludeTransients);
+                f->close(); // gone before the next gesture, so that each one is seen to open it
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                d->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            };
+            auto* bouton = d->findChild<QPushButton*>(QStringLiteral("998"));
+            EXPECT_EQ(bouton != nullptr, c.bouton);
+            if (bouton)
+                demande([&] { bouton->click(); });
+            demande([&] { QTest::keyClick(d, Qt::Key_F1, Qt::ShiftModifier); });
+            d->reject();
+        });
+        d->exec();
+        ASSERT_EQ(ouvertes.size(), c.bouton ? 2u : 1u);
+        for (const QUrl& url : ouvertes) {
+            EXPECT_EQ(QFileInfo(url.toLocalFile()).fileName(), QStringLiteral("cible.html"));
+            EXPECT_EQ(url.fragment(), QString::fromLatin1(c.ancre));
+            EXPECT_TRUE(AncresAide(url.toLocalFile()).contains(QString::fromLatin1(c.ancre)));
+        }
+        EXPECT_TRUE(utilisable);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
