@@ -90,13 +90,20 @@ bool Grafcet::Successeurs(SGrafcet& e, std::string& out)
         TPoint lp;
         const short n = suivant->LLiaison(lp);
         bool ok = true;
-        for (const TPoint& b : Branches(true, lp, n)) {
+        const std::vector<TPoint> branches = Branches(true, lp, n);
+        for (const TPoint& b : branches) {
             const TPoint t(b.x, b.y + 1);
             if (LType(t) == TRANSITION) {
                 ok = ERecept(t, out) && ok;
             } else {
                 EErreur(t);
                 ++nbErreurStruct;
+                // The student counts the branches from the left.
+                short rang = 1;
+                for (const TPoint& autre : branches)
+                    rang = static_cast<short>(rang + (autre.x < b.x));
+                defauts.push_back({Defaut::BRANCHE_SANS_TRANSITION, LSymb(t), suivant, {},
+                                   static_cast<short>(branches.size() > 1 ? rang : 0)});
                 ok = false;
             }
         }
@@ -123,6 +130,7 @@ bool Grafcet::Successeurs(SGrafcet& e, std::string& out)
     }
 
     e.MErreur(1);
+    defauts.push_back({Defaut::SANS_TRANSITION, &e, suivant});
     return false;
 }
 
@@ -132,6 +140,7 @@ bool Grafcet::ERecept(TPoint p, std::string& out)
     if (!tr || tr->LType() != TRANSITION) {
         EErreur(p);
         ++nbErreurStruct;
+        defauts.push_back({Defaut::TRANSITION_ATTENDUE, tr});
         return false;
     }
     const std::string r = hexa::X2(RangDe(tr, TRANSITION));
@@ -142,6 +151,7 @@ bool Grafcet::ERecept(TPoint p, std::string& out)
     if (t == TRANSITION) {
         EErreur(TPoint(tr->LX(), tr->LY() + 1)); // two transitions in a row
         ++nbErreurStruct;
+        defauts.push_back({Defaut::DEUX_TRANSITIONS, tr, LSymb(q)});
         return false;
     }
     if (t == CONV_OU) {
@@ -184,6 +194,7 @@ bool Grafcet::ERecept(TPoint p, std::string& out)
     case AUCUN:
         EErreur(pointErreur);
         ++nbErreurStruct;
+        defauts.push_back({Defaut::SANS_SUITE, LSymb(pointErreur), tr});
         return false;
     default:
         return true;
@@ -197,10 +208,12 @@ bool Grafcet::GGraf(std::string& out)
     const short nbEntrees = LNbSymb(MACRO_E);
     nbErreurStruct = 0;
     RazErreur();
+    defauts.clear();
     variables.Flush();
 
     if (nbEtapes == 0) {
         ++nbErreurStruct;
+        defauts.push_back({Defaut::SANS_ETAPE});
         out += "Z";
         return false;
     }
@@ -208,6 +221,7 @@ bool Grafcet::GGraf(std::string& out)
     for (short j = 0; j < nbMacros; ++j) {
         if (!LSymb(j, MACRO_F)) {
             erreurs.push_back(Format("Fin Macro %d non pr\xE9sente!", j));
+            defauts.push_back({Defaut::FIN_MACRO_ABSENTE, LSymb(j, MACRO), nullptr, erreurs.back()});
             ok = false;
         }
     }
@@ -236,8 +250,10 @@ bool Grafcet::GGraf(std::string& out)
         short nombre;
         const char* lettre;
         const char* absente;
-    } groupes[] = {{MACRO, nbMacros, "M", "Macro %d non utilis\xE9" "e!"},
-                   {MACRO_E, nbEntrees, "D", "Macro %d non d\xE9" "finie!"}};
+        Defaut::Genre genre;
+        short montre; // the element that stands for the missing one
+    } groupes[] = {{MACRO, nbMacros, "M", "Macro %d non utilis\xE9" "e!", Defaut::MACRO_NON_UTILISEE, MACRO_E},
+                   {MACRO_E, nbEntrees, "D", "Macro %d non d\xE9" "finie!", Defaut::MACRO_NON_DEFINIE, MACRO}};
     for (const auto& g : groupes) {
         for (short j = 0; j < g.nombre; ++j) {
             out += g.lettre + hexa::X2(j) + "R";
@@ -245,6 +261,8 @@ bool Grafcet::GGraf(std::string& out)
             SGrafcet* e = LSymb(j, g.type);
             if (!e) {
                 erreurs.push_back(Format(g.absente, j));
+                SGrafcet* montre = LSymb(j, g.montre);
+                defauts.push_back({g.genre, montre ? montre : LSymb(j, MACRO_F), nullptr, erreurs.back()});
                 out += "Z";
                 return false;
             }
@@ -273,6 +291,7 @@ bool Grafcet::GRecept(std::string& out, POpera* pop)
         out += "\n";
         if (!EEquation(out, texte, pop)) {
             erreurs.push_back(texte);
+            defauts.push_back({Defaut::RECEPTIVITE, s.get(), nullptr, texte});
             s->MErreur(1);
             ok = false;
         }
@@ -296,6 +315,7 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
     char op = 0;
     bool lectureValeur = false;
     bool conditionVue = false;
+    std::string derniereCondition;
     // The "C" references of the item being read: they gate the next record
     // of the text, so an item that compiles to no record must not leave them
     // to the following item.
@@ -314,10 +334,12 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
             conditions += "\n";
             if (!compile) {
                 erreurs.push_back(condition);
+                defauts.push_back({Defaut::CONDITION, &bloc, nullptr, condition});
                 bloc.MErreur(1);
                 ok = false;
             }
             conditionVue = true;
+            derniereCondition = condition;
             lectureValeur = false;
             i = fin == std::string::npos ? texte.size() : fin;
             break;
@@ -328,6 +350,7 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
                 const bool compile = pop && pop->EAction(enregistrement, nom, valeur, op, &variables);
                 if (!compile) {
                     erreurs.push_back(nom);
+                    defauts.push_back({Defaut::ACTION, &bloc, nullptr, nom});
                     bloc.MErreur(1);
                     ok = false;
                 }
@@ -336,6 +359,7 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
                 references.clear();
             } else if (conditionVue) {
                 bloc.MErreur(1); // a condition that governs nothing
+                defauts.push_back({Defaut::CONDITION_SEULE, &bloc, nullptr, derniereCondition});
                 ok = false;
             }
             out += references; // a condition that governs nothing, kept as written
@@ -388,12 +412,17 @@ bool Grafcet::GAction(std::string& out, POpera* pop)
         auto* bloc = dynamic_cast<Action*>(LSymb(TPoint(e->LX() + 14, e->LY() + 10)));
         if (!bloc) {
             e->MErreur(1);
+            defauts.push_back({Defaut::SANS_BLOC, e});
             ok = false;
             continue;
         }
         dernier = bloc;
         out += "\n";
+        const std::size_t avant = defauts.size();
         CompileActions(*bloc, out, conditions, compteur, pop, ok);
+        // The faults of a block are told by its step.
+        for (std::size_t i = avant; i < defauts.size(); ++i)
+            defauts[i].autre = e;
         out += "Z";
     }
     out += "\nNC=" + hexa::X2(compteur) + "\n" + conditions;

@@ -5,6 +5,18 @@
 
 class Grafcet;
 class POpera;
+class SGrafcet;
+
+// One entry of the generation dialog's list: what it says (code-page
+// bytes), the bare label when the entry stands for one of the error labels
+// (Grafcet::LErLab), and the elements it is about, the first one first
+// (none for a sentence about the whole chart). The pointers are only good
+// until the chart is next edited: check them against the chart before use.
+struct EntreeGeneration {
+    std::string texte;
+    std::string libelle;
+    std::vector<SGrafcet*> elements;
+};
 
 // One generation run, as the editor's "Generer" command runs it: the
 // structure pass, then the receptivity and action passes, the memory sizes,
@@ -21,8 +33,13 @@ struct ResultatGeneration {
     std::vector<std::string> avertissements;
     // What a failed pass that names nothing means, in words (code-page
     // bytes): no receptivity but "1", no action written, a step without its
-    // action block.
+    // action block. The structure faults are told here too, in a sentence
+    // that says where ("Deux transitions se suivent sous l'\xE9tape 4").
     std::vector<std::string> explications;
+    // Everything the dialog lists, the error labels said with their kind and
+    // their place ("R\xE9ceptivit\xE9 non d\xE9finie : zz (transition sous
+    // l'\xE9tape 3)"), then the explanations, then the warnings.
+    std::vector<EntreeGeneration> entrees;
 };
 
 // The dialog's labels and texts.
@@ -45,6 +62,16 @@ std::vector<std::string> ConditionsToujoursVraies(Grafcet& g);
 // One warning per step number that more than one step carries, in chart
 // order: "Numéro d'étape en double : 10 (2 étapes)" (code-page bytes).
 std::vector<std::string> NumerosEnDouble(const Grafcet& g);
+
+// How a student names an element on the chart (code-page bytes): a step,
+// a macro-step, a macro entry or exit by its number ("\xE9tape 7",
+// "macro-\xE9tape M1", "entr\xE9e E1", "sortie S1"), anything else by its kind
+// and the steps above it ("transition sous l'\xE9tape 3", "divergence en OU
+// sous l'\xE9tape 3", "convergence en ET sous les \xE9tapes 4 et 6"), or below
+// it when there is none above ("transition au-dessus de l'\xE9tape 4"). A
+// transition at the head of one branch among several also says which
+// branch, counted from the left ("transition sous l'\xE9tape 3, branche 2").
+std::string NomElement(const Grafcet& g, SGrafcet& e);
 
 // `pop` must be a fresh operative part for the card and name: the passes
 // modify it. SetPop and InitVI are done here.

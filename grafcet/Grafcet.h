@@ -148,6 +148,53 @@ public:
     }
     const std::vector<std::string>& Erreurs() const { return erreurs; }
 
+    // ---- what the last generation found, element by element ----
+
+    // One fault of the last generation, in the order found. `element` is
+    // the element it was found on (the one marked in error; null when it
+    // concerns none), `autre` the element that says more: the step of an
+    // action block, the divergence of a branch, what lies below a step
+    // without transition, the second of two transitions. `texte` is the
+    // text concerned: for the kinds that list a label (LErLab), that label.
+    // The pointers are only good until the chart is next edited.
+    struct Defaut {
+        enum Genre : short {
+            SANS_ETAPE,
+            FIN_MACRO_ABSENTE,   // label; element: the macro-step
+            MACRO_NON_UTILISEE,  // label; element: its entry or exit
+            MACRO_NON_DEFINIE,   // label; element: its macro-step or exit
+            BRANCHE_SANS_TRANSITION,
+            TRANSITION_ATTENDUE,
+            DEUX_TRANSITIONS,
+            SANS_SUITE,          // a transition (or its OR convergence) leads to nothing
+            SANS_TRANSITION,     // a step, macro-step or entry not followed by a transition
+            RECEPTIVITE,         // label; element: the transition
+            CONDITION,           // label; element: the action block, autre: its step
+            ACTION,              // label; element: the action block, autre: its step
+            CONDITION_SEULE,     // a condition that governs no action
+            SANS_BLOC,           // element: the step without action block
+        };
+        Defaut(Genre g, SGrafcet* e = nullptr, SGrafcet* a = nullptr, std::string t = {}, short b = 0)
+            : genre(g), element(e), autre(a), texte(std::move(t)), branche(b)
+        {
+        }
+        Genre genre;
+        SGrafcet* element = nullptr;
+        SGrafcet* autre = nullptr;
+        std::string texte;
+        short branche = 0; // BRANCHE_SANS_TRANSITION: 1 for the leftmost branch
+        // Whether this kind lists its text in LErLab.
+        bool Etiquette() const
+        {
+            return genre == FIN_MACRO_ABSENTE || genre == MACRO_NON_UTILISEE || genre == MACRO_NON_DEFINIE
+                   || genre == RECEPTIVITE || genre == CONDITION || genre == ACTION;
+        }
+    };
+    const std::vector<Defaut>& Defauts() const { return defauts; }
+
+private:
+    std::vector<Defaut> defauts;
+
 private:
     // Moves p to the attach point of the element just placed (p.y + 2, then coord).
     void VaAuBout(TPoint& p) const;

@@ -2,6 +2,8 @@
 // sections, error marks and error labels, and whole runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FixturesPop.h"
 #include "GenereProgramme.h"
 #include "Grafcet.h"
@@ -353,6 +355,222 @@ TEST_F(Generation, DuplicateStepNumbersAreWarned)
     EXPECT_EQ(r.avertissements, std::vector<std::string>{"Num\xE9ro d'\xE9tape en double : 5 (2 \xE9tapes)"});
     g.LSymb(1, ETAPE)->MNumero(6);
     EXPECT_TRUE(Genere().avertissements.empty());
+}
+
+// Every structure fault the structure pass finds is told in a sentence that
+// says where, in the list and in the explanations veldra-cli prints, and the
+// element it names stays marked in error.
+TEST_F(Generation, StructureFaultsAreToldInWordsWithTheirPlace)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(Grafcet&)> dessine;
+        std::string phrase;
+        short typeMontre; // the type of the element an entry click shows; AUCUN for none
+    };
+    const auto etape = [](Grafcet& g, short type, short n, short x, short y) {
+        TPoint p(x, y);
+        g.Ajoute(type, p, AUCUN);
+        g.LSymb(TPoint(x, y + 20))->MNumero(n);
+    };
+    const auto sous = [](Grafcet& g, short type, short x, short y, short precedent) {
+        TPoint p(x, y);
+        g.Ajoute(type, p, precedent);
+    };
+    const Cas cas[] = {
+        {"no step", [](Grafcet& g) { g.Place<Transition>(100, 40); }, "Le grafcet n'a aucune \xE9tape.", AUCUN},
+        {"nothing below a step", [&](Grafcet& g) { etape(g, ETAPE_INITIALE, 3, 100, 40); },
+         "Aucune transition sous l'\xE9tape 3", ETAPE_INITIALE},
+        {"two steps in a row",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 3, 100, 40);
+             g.Place<Etape>(ETAPE, 100, 74)->MNumero(4);
+         },
+         "Deux \xE9tapes se suivent sans transition : \xE9tape 3 puis \xE9tape 4", ETAPE_INITIALE},
+        {"AND divergence right below a step",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 3, 100, 40);
+             g.Place<DivEt>(100, 74);
+         },
+         "Aucune transition sous l'\xE9tape 3 (divergence en ET juste en dessous)", ETAPE_INITIALE},
+        {"macro-step with nothing below",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 3, 100, 40);
+             sous(g, TRANSITION, 100, 74, ETAPE_INITIALE);
+             sous(g, MACRO, 100, 86, TRANSITION);
+             g.Place<MacroE>(300, 40);
+             g.Place<Transition>(300, 64);
+             g.Place<MacroF>(300, 76);
+         },
+         "Aucune transition sous la macro-\xE9tape M0", MACRO},
+        {"two transitions in a row",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 4, 100, 40);
+             sous(g, TRANSITION, 100, 74, ETAPE_INITIALE);
+             g.Place<Transition>(100, 86);
+         },
+         "Deux transitions se suivent sous l'\xE9tape 4", TRANSITION},
+        {"transition leading nowhere",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 4, 100, 40);
+             sous(g, TRANSITION, 100, 74, ETAPE_INITIALE);
+         },
+         "La transition sous l'\xE9tape 4 ne m\xE8ne \xE0 aucune \xE9tape", TRANSITION},
+        {"return link leading nowhere",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 4, 100, 40);
+             sous(g, TRANSITION, 100, 74, ETAPE_INITIALE);
+             g.AjouteRetour(TPoint(100, 86), TPoint(60, 0), TPoint(100, 20));
+         },
+         "La transition sous l'\xE9tape 4 ne m\xE8ne \xE0 aucune \xE9tape", TRANSITION},
+        {"OR branch starting with a step",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 2, 100, 40);
+             sous(g, DIV_OU, 100, 74, ETAPE_INITIALE); // bar 74..77
+             g.AjouteDiv(ETAPE, DIV_OU, TPoint(100, 77), TPoint(100, 76));
+             // The second branch starts with a step instead of a transition.
+             g.LSymb(TPoint(101, 76))->ALiaison(TPoint(160, 77));
+             g.Place<Etape>(ETAPE, 160, 77)->MNumero(9);
+         },
+         "Branche sans transition sous la divergence en OU de l'\xE9tape 2 (branche 2)", ETAPE},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        g.EffaceTout();
+        c.dessine(g);
+        const auto r = Genere();
+        EXPECT_EQ(r.ligneGrafcet, "Erreur Structure de Grafcet!");
+        EXPECT_EQ(r.explications, std::vector<std::string>{c.phrase});
+        ASSERT_EQ(r.entrees.size(), 1u);
+        const EntreeGeneration& e = r.entrees[0];
+        EXPECT_EQ(e.texte, c.phrase);
+        EXPECT_EQ(e.libelle, "");
+        if (c.typeMontre == AUCUN) {
+            EXPECT_TRUE(e.elements.empty());
+            continue;
+        }
+        ASSERT_FALSE(e.elements.empty());
+        EXPECT_EQ(e.elements[0]->LType(), c.typeMontre);
+        EXPECT_EQ(e.elements[0]->LErreur(), 1) << "the element shown is the one marked";
+    }
+}
+
+// The labels of the list say what kind of text failed and where it is; the
+// bare labels stay as they were for the callers that list them.
+TEST_F(Generation, ErrorLabelsSayTheirKindAndPlace)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+    Sous(TRANSITION, TPoint(100, 120), ETAPE);
+    g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.LSymb(1, ETAPE)->MNumero(7);
+    g.MString(TPoint(100, 80), "zz.a0");
+    g.MString(TPoint(100, 125), "a1+qq");
+    g.MString(TPoint(120, 55), "{yy}AV|");
+    g.MString(TPoint(120, 100), "VERIN|{a0}|");
+    const auto r = Genere();
+    EXPECT_EQ(g.LErLab(), (std::vector<std::string>{"zz.a0", "a1+qq", "yy", "VERIN"}));
+    std::vector<std::string> textes, libelles;
+    std::vector<short> types;
+    for (const auto& e : r.entrees) {
+        textes.push_back(e.texte);
+        libelles.push_back(e.libelle);
+        ASSERT_EQ(e.elements.size(), 1u) << e.texte;
+        types.push_back(e.elements[0]->LType());
+    }
+    EXPECT_EQ(textes, (std::vector<std::string>{
+                          "R\xE9" "ceptivit\xE9 non d\xE9" "finie : zz.a0 (transition sous l'\xE9tape 1)",
+                          "R\xE9" "ceptivit\xE9 non d\xE9" "finie : a1+qq (transition sous l'\xE9tape 7)",
+                          "Condition non d\xE9" "finie : yy (\xE9tape 1)",
+                          "Action non d\xE9" "finie : VERIN (\xE9tape 7)",
+                          "Condition sans action : a0 (\xE9tape 7)",
+                      }));
+    EXPECT_EQ(libelles, (std::vector<std::string>{"zz.a0", "a1+qq", "yy", "VERIN", ""}));
+    EXPECT_EQ(types, (std::vector<short>{TRANSITION, TRANSITION, ACTION, ACTION, ACTION}));
+    // The condition with no action lists no label: veldra-cli says it in words.
+    EXPECT_EQ(r.explications, std::vector<std::string>{"Condition sans action : a0 (\xE9tape 7)"});
+}
+
+// The macro labels keep their text and say which element they are about.
+TEST_F(Generation, MacroLabelsNameTheirElement)
+{
+    const struct {
+        std::function<void(Grafcet&)> dessine;
+        std::string texte;
+        short type;
+    } cas[] = {
+        {[](Grafcet& g) { g.Place<Macro>(300, 40)->MNumero(0); },
+         "Fin Macro 0 non pr\xE9sente! (macro-\xE9tape M0)", MACRO},
+        {[](Grafcet& g) {
+             g.Place<Macro>(300, 40)->MNumero(1);
+             g.Place<MacroF>(400, 40)->MNumero(0);
+             g.Place<MacroF>(500, 40)->MNumero(1);
+         },
+         "Macro 0 non utilis\xE9" "e! (sortie S0)", MACRO_F},
+        {[](Grafcet& g) {
+             g.Place<Macro>(300, 40)->MNumero(0);
+             g.Place<Transition>(300, 74)->MString("a0");
+             g.AjouteRetour(TPoint(300, 86), TPoint(260, 0), TPoint(100, 40));
+             g.Place<MacroF>(400, 40)->MNumero(0);
+             g.Place<MacroE>(500, 40)->MNumero(1);
+         },
+         "Macro 0 non d\xE9" "finie! (macro-\xE9tape M0)", MACRO},
+    };
+    for (const auto& c : cas) {
+        g.EffaceTout();
+        Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+        Sous(TRANSITION, TPoint(100, 74), ETAPE_INITIALE);
+        g.AjouteRetour(TPoint(100, 86), TPoint(60, 0), TPoint(100, 40));
+        c.dessine(g);
+        const auto r = Genere();
+        ASSERT_EQ(r.entrees.size(), 1u) << c.texte;
+        EXPECT_EQ(r.entrees[0].texte, c.texte);
+        EXPECT_EQ(r.entrees[0].libelle, g.LErLab().at(0));
+        ASSERT_EQ(r.entrees[0].elements.size(), 1u);
+        EXPECT_EQ(r.entrees[0].elements[0]->LType(), c.type);
+        EXPECT_TRUE(r.explications.empty()) << "the label itself is printed";
+    }
+}
+
+// A student names an element by the steps around it: the transitions of an
+// OR divergence by their branch, what follows an AND convergence by all the
+// steps it joins, a transition with no step above by the step below.
+TEST_F(Generation, ElementsAreNamedByTheStepsAroundThem)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(DIV_OU, TPoint(100, 74), ETAPE_INITIALE); // bar 74..77
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(100, 77), TPoint(100, 76));
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(160, 77), TPoint(100, 76));
+    g.NumEtape();
+    const auto nom = [this](TPoint p) { return NomElement(g, *g.LSymb(p)); };
+    EXPECT_EQ(nom(TPoint(100, 40)), "\xE9tape 10");
+    EXPECT_EQ(nom(TPoint(101, 76)), "divergence en OU sous l'\xE9tape 10");
+    EXPECT_EQ(nom(TPoint(100, 80)), "transition sous l'\xE9tape 10, branche 1");
+    EXPECT_EQ(nom(TPoint(160, 80)), "transition sous l'\xE9tape 10, branche 2");
+
+    Grafcet et;
+    TPoint p(100, 40);
+    et.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    et.Ajoute(DIV_ET, p, ETAPE_INITIALE);
+    et.AjouteDiv(ETAPE, DIV_ET, TPoint(100, 88), TPoint(100, 86));
+    et.AjouteDiv(ETAPE, DIV_ET, TPoint(160, 88), TPoint(100, 86));
+    p = TPoint(100, 122);
+    et.Ajoute(CONV_ET, p, ETAPE);
+    et.AjouteConv(ETAPE, CONV_ET, TPoint(100, 122), TPoint(160, 121));
+    et.NumEtape();
+    EXPECT_EQ(NomElement(et, *et.LSymb(TPoint(100, 80))), "transition sous l'\xE9tape 10");
+    EXPECT_EQ(NomElement(et, *et.LSymb(TPoint(101, 87))), "divergence en ET sous l'\xE9tape 10");
+    EXPECT_EQ(NomElement(et, *et.LSymb(TPoint(101, 123))), "convergence en ET sous les \xE9tapes 20 et 30");
+    EXPECT_EQ(NomElement(et, *et.LSymb(TPoint(100, 130))), "transition sous les \xE9tapes 20 et 30");
+
+    // Nothing above: the step below says where; nothing at all: the receptivity.
+    Grafcet seul;
+    seul.Place<Transition>(100, 28)->MString("dcy");
+    seul.Place<Etape>(ETAPE, 100, 40)->MNumero(5);
+    seul.Place<Transition>(300, 28)->MString("a0");
+    EXPECT_EQ(NomElement(seul, *seul.LSymb(TPoint(100, 30))), "transition au-dessus de l'\xE9tape 5");
+    EXPECT_EQ(NomElement(seul, *seul.LSymb(TPoint(300, 30))), "transition \xAB a0 \xBB");
 }
 
 } // namespace

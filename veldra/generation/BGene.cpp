@@ -60,6 +60,8 @@ BGene::BGene(QWidget* vue) : QDialog(vue)
     erreurs->setSortingEnabled(true);
     erreurs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     erreurs->setEnabled(false);
+    connect(erreurs, &QListWidget::itemClicked, this, &BGene::Choisit);
+    connect(erreurs, &QListWidget::itemActivated, this, &BGene::Choisit);
 
     auto* annuler = new QPushButton(QStringLiteral("Annuler"));
     annuler->setObjectName(QStringLiteral("2"));
@@ -118,6 +120,28 @@ void BGene::AjouteErreur(const QString& message)
 {
     erreurs->setEnabled(true);
     SetLine(6, message);
+}
+
+void BGene::AjouteEntrees(const std::vector<EntreeGeneration>& entrees)
+{
+    erreurs->setEnabled(true);
+    for (const auto& e : entrees) {
+        auto* item = new ElementTrie(VersQString(e.texte));
+        if (!e.elements.empty()) {
+            item->setData(Qt::UserRole, static_cast<int>(elements.size()));
+            item->setToolTip(QStringLiteral("Cliquer pour montrer l'élément dans le grafcet"));
+            elements.push_back(e.elements);
+        }
+        erreurs->addItem(item);
+    }
+}
+
+void BGene::Choisit(QListWidgetItem* item)
+{
+    bool ok = false;
+    const int i = item ? item->data(Qt::UserRole).toInt(&ok) : -1;
+    if (ok && i >= 0 && i < static_cast<int>(elements.size()))
+        emit ElementsChoisis(elements[static_cast<std::size_t>(i)]);
 }
 
 QStringList BGene::Errors() const

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "elements/SGrafcet.h" // the signal's type must be complete for moc
+
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
+struct EntreeGeneration;
 
 // The generation dialog: the progress of the three passes of one generation
 // (structure, actions, receptivities), the sorted list of the error labels,
@@ -31,6 +35,10 @@ public:
     void ShowErrors(const std::vector<std::string>& labels);
     // Enables the error list and adds one message of the editor to it.
     void AjouteErreur(const QString& message);
+    // Enables the error list and adds the entries of a generation to it,
+    // each with the elements it is about: clicking an entry (or Enter on
+    // it) that has some emits ElementsChoisis.
+    void AjouteEntrees(const std::vector<EntreeGeneration>& entrees);
 
     QString Line(short index) const;
     QStringList Errors() const;
@@ -40,9 +48,18 @@ signals:
     // dialog is already closed (and deleted at the next return to the event
     // loop) when this is emitted.
     void Commande(int id);
+    // An entry of the list was clicked: the elements it is about, the first
+    // one first, as the generation found them (the chart may have changed
+    // since: the receiver checks them).
+    void ElementsChoisis(const std::vector<SGrafcet*>& elements);
 
 private:
     void Lance(int id);
+    void Choisit(QListWidgetItem* item);
+
+    // The elements of each entry added by AjouteEntrees; an item holds its
+    // index (the list sorts its items).
+    std::vector<std::vector<SGrafcet*>> elements;
 
     QLabel* lignes[3] = {};
     QListWidget* erreurs = nullptr;

@@ -14,9 +14,11 @@
 #include "SelectionCible.h"
 #include "doc/TGrafDoc.h"
 #include "generation/BGene.h"
+#include "generation/MontreErreur.h"
 #include "io/EcritureSure.h"
 #include "pop/POpera.h"
 #include "vue/SurfaceQt.h"
+#include "vue/veldraWindowView.h"
 
 namespace {
 
@@ -53,14 +55,17 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
     if (r.reussi) {
         dialogue->EnableRun(cible.carte != 0 ? 3u : 2u);
         doc.SetGenerer(true);
-    } else {
-        dialogue->ShowErrors(g->LErLab());
-        // A pass that failed without naming anything says why in words.
-        dialogue->ShowErrors(r.explications);
     }
-    // Warnings join the list whatever the result: "Généré" stays as it is.
-    if (!r.avertissements.empty())
-        dialogue->ShowErrors(r.avertissements);
+    // The errors, each with its kind and place, the sentences of a pass
+    // that failed without naming anything, and the warnings, which join the
+    // list whatever the result ("Généré" stays as it is).
+    if (!r.reussi || !r.entrees.empty())
+        dialogue->AjouteEntrees(r.entrees);
+    // A click on an entry shows its elements in the view that generated.
+    if (auto* v = qobject_cast<veldraWindowView*>(vue)) {
+        QObject::connect(dialogue, &BGene::ElementsChoisis, v,
+                         [v](const std::vector<SGrafcet*>& elements) { MontreErreur(*v, elements); });
+    }
 
     // The program file is replaced only once the new one is complete. Not
     // being able to write it does not change the generation (the run window

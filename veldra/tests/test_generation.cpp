@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -33,7 +34,9 @@
 #include "generation/BGene.h"
 #include "generation/CommandeGeneration.h"
 #include "pop/POpera.h"
+#include "vue/CadreSelection.h"
 #include "vue/SurfaceQt.h"
+#include "vue/veldraWindowView.h"
 
 using namespace fixtures;
 
@@ -230,8 +233,10 @@ TEST_F(GenerationGui, PassErrorsAreShownAndListedSorted)
     };
     const Cas cas[] = {
         // Unknown names in both receptivities: the action pass still runs.
-        {"receptivites", "zz", "Abc", "AV|", GENERE_Q, RECEPTIVITE, {"Abc", "zz"}},
-        {"action", "dcy.a0", "a1", "ZZ|", ACTION, GENERE_Q, {"ZZ"}},
+        {"receptivites", "zz", "Abc", "AV|", GENERE_Q, RECEPTIVITE,
+         {QStringLiteral("Réceptivité non définie : Abc (transition sous l'étape 2)"),
+          QStringLiteral("Réceptivité non définie : zz (transition sous l'étape 1)")}},
+        {"action", "dcy.a0", "a1", "ZZ|", ACTION, GENERE_Q, {QStringLiteral("Action non définie : ZZ (étape 2)")}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -270,6 +275,40 @@ TEST_F(GenerationGui, InvalidStructureStopsAfterTheFirstLine)
     EXPECT_FALSE(doc.IsGenerer());
     EXPECT_EQ(ProgrammeEcrit(), doc.LGraf());
     EXPECT_EQ(doc.LGraf(), Attendu(2));
+    // The list says what is wrong, where, and the step stays marked.
+    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral("Aucune transition sous l'étape 1")});
+    EXPECT_GT(PixelsRouges(*doc.PGraf()), 0);
+}
+
+// veldra-cli prints the sentence of a structure fault after the dialog's
+// lines, as the list shows it.
+TEST_F(GenerationGui, StructureFaultSentenceIsOnTheCommandLineToo)
+{
+    Grafcet& g = *doc.PGraf();
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(TRANSITION, p, ETAPE_INITIALE);
+    g.Place<Transition>(100, 86);
+    const auto gra = donnees / "double.gra";
+    {
+        FILE* f = std::fopen(gra.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(g.EFichier(f));
+        std::fclose(f);
+    }
+    BGene* d = Genere(2);
+    const QString phrase = QStringLiteral("Deux transitions se suivent sous l'étape 1");
+    EXPECT_EQ(d->Errors(), QStringList{phrase});
+    QProcess cli;
+    cli.start(QStringLiteral(VELDRA_CLI), {"generate", "--data", QString::fromStdString(donnees.Prefixe()), "--card",
+                                            "2", "--pop", "P", "-o", QString::fromStdString((donnees / "x.txt").string()),
+                                            QString::fromStdString(gra.string())});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    const QStringList lignes = QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lignes, (QStringList{QStringLiteral("Grafcet : Erreur Structure de Grafcet!"), "Action: ",
+                                   QStringLiteral("Réceptivité: "), phrase}));
 }
 
 // Labels the library makes itself show as the text they are: a macro-step
@@ -280,7 +319,7 @@ TEST_F(GenerationGui, MacroLabelsShowTheirAccents)
     TPoint p(300, 40);
     doc.PGraf()->Ajoute(MACRO, p, AUCUN);
     BGene* d = Genere(2);
-    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral("Fin Macro 0 non présente!")});
+    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral("Fin Macro 0 non présente! (macro-étape M0)")});
     d->close();
 }
 
@@ -296,8 +335,8 @@ TEST_F(GenerationGui, AlwaysTrueTextsAreListedWithoutFailingTheGeneration)
     EXPECT_TRUE(Actif(d, "105"));
     EXPECT_TRUE(doc.IsGenerer());
     EXPECT_TRUE(Liste(d)->isEnabled());
-    EXPECT_EQ(d->Errors(), (QStringList{QStringLiteral("Condition toujours vraie : 1a0"),
-                                        QStringLiteral("Réceptivité toujours vraie : 1dcy")}));
+    EXPECT_EQ(d->Errors(), (QStringList{QStringLiteral("Condition toujours vraie : 1a0 (étape 2)"),
+                                        QStringLiteral("Réceptivité toujours vraie : 1dcy (transition sous l'étape 1)")}));
     d->close();
 }
 
@@ -404,6 +443,165 @@ TEST_F(GenerationGui, AChartWithoutReceptivitySaysSo)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Errors(), QStringList{QStringLiteral(
                                "Aucune réceptivité : toutes les transitions valent 1, le grafcet n'attend rien.")});
+}
+
+// ---- showing an entry of the list in the chart ----
+
+class MontreGui : public GenerationGui {
+protected:
+    void SetUp() override
+    {
+        GenerationGui::SetUp();
+        vueGrafcet = std::make_unique<veldraWindowView>(doc, 2);
+        vueGrafcet->resize(300, 200);
+        vueGrafcet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(vueGrafcet.get()));
+    }
+    void TearDown() override
+    {
+        vueGrafcet.reset();
+        GenerationGui::TearDown();
+    }
+
+    // The cycle of Cycle(), moved by (dx, dy).
+    void CycleEn(short dx, short dy, const std::string& t0, const std::string& t1)
+    {
+        Grafcet& g = *doc.PGraf();
+        const auto en = [&](int x, int y) { return TPoint(x + dx, y + dy); };
+        TPoint p = en(100, 40);
+        g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+        p = en(100, 74);
+        g.Ajoute(ETAPE, p, ETAPE_INITIALE);
+        p = en(100, 120);
+        g.Ajoute(TRANSITION, p, ETAPE);
+        g.AjouteRetour(en(100, 132), en(60, 0 - dy), en(100, 40));
+        g.LSymb(en(100, 100))->MNumero(2);
+        g.MString(en(100, 80), t0);
+        g.MString(en(100, 125), t1);
+        g.MString(en(120, 55), "AV|");
+        g.MString(en(120, 100), "AV|");
+    }
+
+    BGene* GenereVue()
+    {
+        const SelectionCible cible{2, "P", donnees.Prefixe()};
+        BGene* d = GenereDepuis(vueGrafcet.get(), doc, cible, QString::fromStdString(travail.string()));
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        }
+        return d;
+    }
+
+    // Clicks the entry of the list that starts with `debut`.
+    static bool Clique(BGene* d, const QString& debut)
+    {
+        QListWidget* liste = Liste(d);
+        for (int i = 0; i < liste->count(); ++i) {
+            QListWidgetItem* item = liste->item(i);
+            if (!item->text().startsWith(debut))
+                continue;
+            liste->scrollToItem(item);
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(item).center());
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the element is selected as the selection mode selects: marked,
+    // inside the selected region and the frame, the view in selection mode.
+    bool Selectionne(const SGrafcet& e) const
+    {
+        const TRect& r = e.LRect();
+        const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return vueGrafcet->Mode == 1 && e.LitModif() == 3 && vueGrafcet->SelHandle
+               && vueGrafcet->SelRegion.boundingRect().contains(q);
+    }
+
+    // Whether the element's rectangle lies in the view's window.
+    bool Visible(const SGrafcet& e) const
+    {
+        const TRect& r = e.LRect();
+        const QRect ecran(vueGrafcet->VersEcran(TPoint(r.left, r.top)),
+                          vueGrafcet->VersEcran(TPoint(r.right, r.bottom)));
+        return vueGrafcet->viewport()->rect().contains(ecran);
+    }
+
+    std::unique_ptr<veldraWindowView> vueGrafcet;
+};
+
+TEST_F(MontreGui, ClickingAnErrorFarDownSelectsAndShowsItsElement)
+{
+    // The faulty transition lies far below the window at zoom 2.
+    CycleEn(300, 1360, "dcy", "zz");
+    SGrafcet* fautive = doc.PGraf()->LSymb(TPoint(400, 1485));
+    ASSERT_EQ(fautive->LType(), TRANSITION);
+    vueGrafcet->Execute(cmd::OUTIL_PREMIER + ETAPE); // the step tool: not selecting
+    ASSERT_FALSE(Visible(*fautive));
+    BGene* d = GenereVue();
+    ASSERT_NE(d, nullptr);
+    d->activateWindow();
+    const QString entree = QStringLiteral("Réceptivité non définie : zz (transition sous l'étape 2)");
+    ASSERT_EQ(d->Errors(), QStringList{entree});
+    QSignalSpy mode(vueGrafcet.get(), &veldraWindowView::ModeChange);
+
+    ASSERT_TRUE(Clique(d, entree));
+    EXPECT_TRUE(Selectionne(*fautive));
+    EXPECT_TRUE(Visible(*fautive)) << vueGrafcet->Decalage().x() << "," << vueGrafcet->Decalage().y();
+    // The window system activates the view's window when it gets to it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vueGrafcet->hasFocus(); }, 2000));
+    EXPECT_GE(mode.count(), 1) << "the palette follows the selection mode";
+    // Only the element is selected, and it stays marked in error.
+    int selectionnes = 0;
+    for (const auto& s : doc.PGraf()->Symboles())
+        selectionnes += s->LitModif() == 3;
+    EXPECT_EQ(selectionnes, 1);
+    EXPECT_EQ(fautive->LErreur(), 1);
+    // The dialog stays open for the next entry.
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(MontreGui, EntriesAboutSeveralOrNoElementsOrAnEditedChart)
+{
+    // Two steps numbered 5, far apart: the warning selects both and shows the first.
+    CycleEn(0, 0, "dcy", "a1");
+    Grafcet& g = *doc.PGraf();
+    SGrafcet* premiere = g.LSymb(TPoint(100, 60));
+    SGrafcet* seconde = g.LSymb(TPoint(100, 100));
+    premiere->MNumero(5);
+    seconde->MNumero(5);
+    vueGrafcet->verticalScrollBar()->setValue(vueGrafcet->verticalScrollBar()->maximum());
+    BGene* d = GenereVue();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(Clique(d, QStringLiteral("Numéro d'étape en double : 5")));
+    EXPECT_TRUE(Selectionne(*premiere));
+    EXPECT_TRUE(Selectionne(*seconde));
+    EXPECT_TRUE(Visible(*premiere));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vueGrafcet->hasFocus(); }, 2000));
+    d->close();
+
+    // A sentence about the whole chart shows nothing and changes nothing.
+    g.EffaceTout();
+    CycleEn(0, 0, "1", "1");
+    vueGrafcet->Execute(cmd::MODE_SELECTION);
+    d = GenereVue();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(Clique(d, QStringLiteral("Aucune réceptivité")));
+    EXPECT_FALSE(vueGrafcet->SelHandle);
+    d->close();
+
+    // The chart edited after the generation: an element deleted since is
+    // not shown (no stale pointer is followed), the others still are.
+    g.EffaceTout();
+    CycleEn(0, 0, "zz", "yy");
+    d = GenereVue();
+    ASSERT_NE(d, nullptr);
+    SGrafcet* t1 = g.LSymb(TPoint(100, 125));
+    g.Effacer(TPoint(100, 80), 0); // the first transition goes
+    vueGrafcet->Execute(cmd::MODE_SELECTION);
+    ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : zz")));
+    EXPECT_FALSE(vueGrafcet->SelHandle);
+    ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : yy")));
+    EXPECT_TRUE(Selectionne(*t1));
 }
 
 // ---- the run window ----

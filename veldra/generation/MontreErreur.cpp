@@ -1,0 +1,128 @@
+#include "generation/MontreErreur.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegion>
+#include <QScrollBar>
+#include <algorithm>
+#include <memory>
+
+#include "Commandes.h"
+#include "Grafcet.h"
+#include "doc/TGrafDoc.h"
+#include "elements/SGrafcet.h"
+#include "vue/CadreSelection.h"
+#include "vue/Select.h"
+#include "vue/veldraWindowView.h"
+
+namespace {
+
+// The selection frame of the selection mode: hatched border, handles of 5.
+constexpr unsigned STYLE_CADRE = CadreSelection::BORD_HACHURE;
+constexpr int EPAISSEUR_CADRE = 5;
+// The scroll bars count in steps of 10 pixels.
+constexpr int UNITE_DEFILEMENT = 10;
+
+QRect VersQRect(const TRect& r)
+{
+    const int gauche = std::min(r.left, r.right), haut = std::min(r.top, r.bottom);
+    return QRect(gauche, haut, std::abs(r.right - r.left), std::abs(r.bottom - r.top));
+}
+
+TRect VersTRect(const QRect& r) { return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+bool DansLeGrafcet(const Grafcet& g, const SGrafcet* e)
+{
+    return std::any_of(g.Symboles().begin(), g.Symboles().end(), [e](const auto& s) { return s.get() == e; });
+}
+
+// Scrolls one bar so that [debut, fin) (pixels of the whole drawing) lies in
+// a window of `taille` pixels: not at all when it already does, else with
+// the span in the middle of the window (its start when it is too long).
+void Defile(QScrollBar* barre, int debut, int fin, int taille)
+{
+    const int visible = barre->value() * UNITE_DEFILEMENT;
+    if (debut >= visible && fin <= visible + taille)
+        return;
+    const int haut = fin - debut <= taille ? (debut + fin - taille) / 2 : debut;
+    barre->setValue(std::max(0, haut) / UNITE_DEFILEMENT);
+}
+
+// The view's window comes forward: its MDI child becomes the active one.
+void Active(veldraWindowView& vue)
+{
+    for (QWidget* w = vue.parentWidget(); w; w = w->parentWidget()) {
+        if (auto* fille = qobject_cast<QMdiSubWindow*>(w)) {
+            if (fille->isMinimized())
+                fille->showNormal();
+            if (QMdiArea* zone = fille->mdiArea())
+                zone->setActiveSubWindow(fille);
+            break;
+        }
+    }
+    vue.window()->activateWindow();
+    vue.setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements)
+{
+    Grafcet* g = vue.Doc ? vue.Doc->PGraf() : nullptr;
+    std::vector<SGrafcet*> presents;
+    if (g) {
+        for (SGrafcet* e : elements)
+            if (e && DansLeGrafcet(*g, e))
+                presents.push_back(e);
+    }
+    if (presents.empty()) {
+        QApplication::beep();
+        return false;
+    }
+
+    // What was in progress is given up, as a right click gives it up, and
+    // the selection mode starts from an empty selection.
+    vue.Tracking = 0;
+    vue.Tracker.reset();
+    vue.ClickCount = 0;
+    vue.Execute(cmd::MODE_SELECTION);
+
+    // Each element is selected as a drag from its anchor to its anchor
+    // would select it; the frame goes around them all.
+    QRegion region;
+    QRect premier;
+    for (SGrafcet* e : presents) {
+        TRect limites;
+        if (g->LRegion(TRect(e->LX(), e->LY(), e->LX(), e->LY()), limites))
+            region |= VersQRect(limites);
+        if (premier.isNull())
+            premier = VersQRect(e->LRect());
+    }
+    vue.SelRegion = region;
+    if (region.isEmpty())
+        vue.SelHandle.reset();
+    else
+        vue.SelHandle = std::make_unique<CadreSelection>(VersTRect(region.boundingRect()), STYLE_CADRE,
+                                                         EPAISSEUR_CADRE);
+
+    // Everything when it fits in the window, else the first element.
+    const QSize fenetre = vue.viewport()->size();
+    const QRect tout = region.boundingRect().united(premier);
+    const QRect cible = tout.width() * vue.Zoom <= fenetre.width() && tout.height() * vue.Zoom <= fenetre.height()
+                            ? tout
+                            : premier;
+    // A little white around the element, as far as the window allows.
+    const int marge = 10 * vue.Zoom;
+    const int z = vue.Zoom;
+    Defile(vue.horizontalScrollBar(), cible.left() * z - marge, (cible.left() + cible.width()) * z + marge,
+           fenetre.width());
+    Defile(vue.verticalScrollBar(), cible.top() * z - marge, (cible.top() + cible.height()) * z + marge,
+           fenetre.height());
+
+    vue.Repeint();
+    Active(vue);
+    // The palette and the commands follow the new selection (Effacer).
+    emit vue.ModeChange();
+    return true;
+}
