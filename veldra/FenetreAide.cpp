@@ -26,7 +26,8 @@ FenetreAide::FenetreAide(QWidget* parent) : QDialog(parent), navigateur(new QTex
     disposition->addWidget(navigateur);
     navigateur->setSearchPaths({Dossier()});
     navigateur->setSource(QUrl::fromLocalFile(Dossier() + "/index.html"));
-    resize(700, 600);
+    // Wide enough for two pictures of a gesture side by side.
+    resize(820, 620);
 }
 
 void FenetreAide::Ouvre(const QString& page)
