@@ -41,16 +41,23 @@ veldraFrame::veldraFrame(veldraApp& a, veldraMDIClient* c, GestionnaireDocuments
     connect(&gestionnaire, &GestionnaireDocuments::VueCreee, this,
             [this](veldraMDIChild*, veldraWindowView* vue) {
                 connect(vue, &veldraWindowView::TexteZoom, texteZoom, &QLabel::setText);
+                connect(vue, &veldraWindowView::TexteEtat, this, [this, vue] {
+                    if (vue == gestionnaire.VueCourante())
+                        MontreGeste(vue);
+                });
                 // The generation dialog's run buttons come back as commands.
                 connect(vue, &veldraWindowView::Commande, this, &veldraFrame::Commande);
                 connect(vue, &veldraWindowView::ModeChange, this, [this, vue] {
                     SuitPalette(vue);
+                    if (vue == gestionnaire.VueCourante())
+                        MontreGeste(vue);
                     MetAJourCommandes();
                 });
                 // The new view's own zoom (the one of the button that was
                 // down when it was made).
                 texteZoom->setText(QStringLiteral("Zoom %1").arg(vue->LZoom()));
                 SuitPalette(vue);
+                MontreGeste(vue);
                 MetAJourCommandes();
             });
     gestionnaire.zoomDemande = [this] { return ZoomDesBoutons(); };
@@ -269,6 +276,11 @@ void veldraFrame::ConstruitBarreEtat()
     texteZoom->setAlignment(Qt::AlignCenter);
     texteZoom->setMinimumWidth(texteZoom->fontMetrics().horizontalAdvance(QStringLiteral("Zoom 2")) + 16);
     statusBar()->addPermanentWidget(texteZoom);
+    // A status tip (a menu item, a palette button) hides it while it shows.
+    texteGeste = new QLabel(this);
+    texteGeste->setObjectName(QStringLiteral("geste"));
+    texteGeste->setMinimumWidth(1);
+    statusBar()->addWidget(texteGeste, 1);
 }
 
 short veldraFrame::ZoomDesBoutons() const
@@ -291,8 +303,10 @@ void veldraFrame::Commande(int id)
         if (c && c->Execute(id))
             break;
     }
-    if (veldraWindowView* vue = gestionnaire.VueCourante())
+    if (veldraWindowView* vue = gestionnaire.VueCourante()) {
         SuitPalette(vue);
+        MontreGeste(vue);
+    }
     // Whatever handled the command (a new document, a zoom), the text ends
     // as the active view's zoom.
     MontreZoom();
@@ -303,6 +317,21 @@ void veldraFrame::MontreZoom()
 {
     if (veldraWindowView* vue = gestionnaire.VueCourante())
         texteZoom->setText(QStringLiteral("Zoom %1").arg(vue->LZoom()));
+}
+
+void veldraFrame::MontreGeste(veldraWindowView* vue)
+{
+    QString texte;
+    if (vue) {
+        texte = vue->IndiceCourant().texte;
+        if (texte.isEmpty()) {
+            const int id = vue->LMode() == 0 ? cmd::OUTIL_PREMIER + vue->LTool()
+                                             : cmd::MODE_SELECTION + vue->LMode() - 1;
+            if (QAction* a = Action(id))
+                texte = a->statusTip();
+        }
+    }
+    texteGeste->setText(texte);
 }
 
 void veldraFrame::MetAJourCommandes()
@@ -347,7 +376,10 @@ void veldraFrame::EnfantActive(QMdiSubWindow* s)
         if (veldraWindowView* vue = enfant->Vue(); vue && QString(vue->GetViewName()) == "GRAFCET") {
             SuitPalette(vue);
             texteZoom->setText(QStringLiteral("Zoom %1").arg(vue->LZoom()));
+            MontreGeste(vue);
         }
+    } else if (!gestionnaire.VueCourante()) {
+        MontreGeste(nullptr);
     }
     MetAJourCommandes();
 }

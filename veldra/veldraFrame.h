@@ -33,6 +33,8 @@ public:
     QToolBar* BarreOutils() const { return barre; }
     QToolBar* Palette() const { return palette; }
     QLabel* TexteZoom() const { return texteZoom; }
+    // The status bar's text of the active view's gesture, or of its tool.
+    QLabel* TexteGeste() const { return texteGeste; }
     veldraMDIClient* Client() const { return client; }
 
     // Runs a command as a menu item or button would.
@@ -60,6 +62,9 @@ private:
     // The status bar's zoom text: the zoom of the active diagram view (left
     // as it is when no diagram view is active).
     void MontreZoom();
+    // The status text of the view's gesture; when it has none, the status
+    // tip of its palette button (the tool's general hint).
+    void MontreGeste(veldraWindowView* vue);
 
     veldraApp& app;
     veldraMDIClient* client;
@@ -70,4 +75,5 @@ private:
     QActionGroup* groupeZoom = nullptr;
     QActionGroup* groupePalette = nullptr;
     QLabel* texteZoom = nullptr;
+    QLabel* texteGeste = nullptr;
 };

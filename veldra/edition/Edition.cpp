@@ -50,6 +50,24 @@ void Bouge(veldraWindowView& v, TPoint p)
     }
 }
 
+Indice Survol(veldraWindowView& v, TPoint p)
+{
+    switch (v.Mode) {
+    case 0:
+        return SurvolCreation(v, p);
+    case 1:
+        return SurvolSelection(v, p);
+    case 2:
+        return SurvolEffacement(v, p);
+    case 3:
+        return SurvolTexte(v, p);
+    case 4:
+        return SurvolLiaison(v, p);
+    default:
+        return Indice();
+    }
+}
+
 namespace {
 
 // The selection is given up: its elements lose their selection mark, so

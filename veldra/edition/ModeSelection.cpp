@@ -9,6 +9,7 @@
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
+#include "edition/Indices.h"
 #include "elements/SGrafcet.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
@@ -119,6 +120,36 @@ void PresseEffacement(veldraWindowView& v, TPoint p)
     g->Effacer(p, 0);
     v.Modifie();
     v.Repeint();
+}
+
+Indice SurvolSelection(veldraWindowView& v, TPoint p)
+{
+    Indice i;
+    if (v.Tracker && v.Tracking == 2) {
+        i.curseur = Qt::SizeAllCursor;
+        i.texte = QString::fromUtf8("Relâcher pour déplacer la sélection ici (Échap ou clic droit pour annuler)");
+    } else if (v.Tracker && v.Tracking == 1) {
+        i.curseur = Qt::CrossCursor;
+        i.texte = QString::fromUtf8("Relâcher pour sélectionner ce qui est ancré dans le rectangle, tiré vers "
+                                    "le bas et la droite (Maj : ajouter ou retirer une zone)");
+    } else if (v.SelHandle && v.SelRegion.contains(QPoint(p.x, p.y))) {
+        i.curseur = Qt::SizeAllCursor;
+        i.texte = QString::fromUtf8("Glisser pour déplacer la sélection");
+    }
+    return i;
+}
+
+Indice SurvolEffacement(veldraWindowView& v, TPoint p)
+{
+    Indice i;
+    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    SGrafcet* e = g ? g->LSymb(p) : nullptr;
+    if (!e)
+        return i;
+    i.surlignes.push_back(e->LRect());
+    i.curseur = Qt::PointingHandCursor;
+    i.texte = QString::fromUtf8("Cliquer pour effacer %1").arg(NomElement(*g, *e));
+    return i;
 }
 
 } // namespace edition

@@ -10,6 +10,7 @@
 #include "dialogues/TNum.h"
 #include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
+#include "edition/Indices.h"
 #include "elements/SGrafcet.h"
 #include "vue/veldraWindowView.h"
 
@@ -105,6 +106,42 @@ void PresseTexte(veldraWindowView& v, TPoint p)
         v.Repeint();
         v.Modifie();
     }
+}
+
+Indice SurvolTexte(veldraWindowView& v, TPoint p)
+{
+    Indice i;
+    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    if (!g)
+        return i;
+    SGrafcet* e = g->LSymb(p);
+    i.curseur = Qt::PointingHandCursor;
+    switch (e ? e->LType() : AUCUN) {
+    case AUCUN:
+        i.curseur = Qt::IBeamCursor;
+        i.texte = QString::fromUtf8("Cliquer pour écrire un commentaire ici");
+        return i;
+    case ETAPE_INITIALE:
+    case ETAPE:
+    case MACRO:
+    case MACRO_E:
+    case MACRO_F:
+        i.texte = QString::fromUtf8("Cliquer pour changer le numéro de %1").arg(NomElement(*g, *e));
+        break;
+    case TRANSITION:
+        i.texte = QString::fromUtf8("Cliquer pour écrire la réceptivité de %1").arg(NomElement(*g, *e));
+        break;
+    case ACTION:
+        i.texte = QString::fromUtf8("Cliquer pour écrire les actions de ce bloc");
+        break;
+    case COMMENTAIRE:
+        i.texte = QString::fromUtf8("Cliquer pour modifier le commentaire");
+        break;
+    default:
+        return Indice(); // bars and return links have no text
+    }
+    i.surlignes.push_back(e->LRect());
+    return i;
 }
 
 } // namespace edition

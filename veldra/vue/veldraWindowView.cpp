@@ -23,7 +23,9 @@
 #include "generation/CommandeGeneration.h"
 #include "SelectionCible.h"
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 
 namespace {
 
@@ -97,8 +99,11 @@ veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
     // The window's set-up: the diagram file is read when the document has one.
     Doc->Open(0, nullptr);
     MetAJourDefilement();
-    // Moves between the clicks of a return link, with no button down, drive its band.
+    // Moves between the clicks of a return link, with no button down, drive
+    // its band; every move updates the hint of what a click would do there.
     viewport()->setMouseTracking(true);
+    // A click gives the view the keyboard, so that Escape reaches it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 veldraWindowView::~veldraWindowView()
@@ -230,6 +235,68 @@ void veldraWindowView::PeintEcran(QPainter& p)
     }
     if (Tracker && Tracking != 0)
         Tracker->Peint(p, Zoom, static_cast<short>(d.x()), static_cast<short>(d.y()));
+    PeintIndice(p);
+}
+
+QColor veldraWindowView::CouleurIndice() { return QColor(255, 128, 0); }
+
+void veldraWindowView::PeintIndice(QPainter& p) const
+{
+    if (indice.surlignes.empty() && !indice.marque)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor couleur = CouleurIndice();
+    QColor voile = couleur;
+    voile.setAlpha(60);
+    // Drawn in device pixels, so that the hints keep their size at every zoom.
+    for (const TRect& r : indice.surlignes) {
+        const QPoint a = VersEcran(TPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)));
+        const QPoint b = VersEcran(TPoint(std::max(r.left, r.right), std::max(r.top, r.bottom)));
+        const QRect cadre = QRect(a, b).adjusted(-2, -2, 2, 2);
+        p.fillRect(cadre, voile);
+        p.setPen(QPen(couleur, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cadre);
+    }
+    if (indice.marque) {
+        // A short thick tick across the chain where the new element starts,
+        // and a small arrow pointing at it from the left.
+        const QPoint c = VersEcran(indice.point);
+        p.setPen(QPen(couleur, 4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(c.x() - 10, c.y(), c.x() + 10, c.y());
+        QPainterPath fleche;
+        fleche.moveTo(c.x() - 13, c.y());
+        fleche.lineTo(c.x() - 21, c.y() - 5);
+        fleche.lineTo(c.x() - 21, c.y() + 5);
+        fleche.closeSubpath();
+        p.fillPath(fleche, couleur);
+    }
+    p.restore();
+}
+
+void veldraWindowView::MetAJourIndice()
+{
+    edition::Indice nouveau;
+    if (sourisDedans && !EnImpression())
+        nouveau = edition::Survol(*this, VersDiagramme(dernierPoint));
+    else if (ClickCount > 0 || (Tracker && Tracking != 0))
+        // Out of the window, a gesture in progress still names its next step.
+        nouveau.texte = edition::Survol(*this, VersDiagramme(dernierPoint)).texte;
+    if (nouveau == indice)
+        return;
+    const bool texteChange = nouveau.texte != indice.texte;
+    const bool curseurChange = nouveau.curseur != indice.curseur;
+    indice = std::move(nouveau);
+    if (curseurChange) {
+        if (indice.curseur == Qt::ArrowCursor)
+            viewport()->unsetCursor();
+        else
+            viewport()->setCursor(indice.curseur);
+    }
+    viewport()->update();
+    if (texteChange)
+        emit TexteEtat(indice.texte);
 }
 
 void veldraWindowView::paintEvent(QPaintEvent* e)
@@ -252,6 +319,7 @@ void veldraWindowView::Zoome(short facteur)
     MetAJourDefilement();
     emit TexteZoom(QStringLiteral("Zoom %1").arg(Zoom));
     viewport()->update();
+    MetAJourIndice();
 }
 
 void veldraWindowView::CopieVersPressePapiers()
@@ -308,6 +376,8 @@ bool veldraWindowView::Execute(int id)
         const bool gere = edition::Execute(*this, id);
         if (gere && (mode != Mode || outil != Tool))
             emit ModeChange();
+        if (gere)
+            MetAJourIndice();
         return gere;
     }
     }
@@ -355,6 +425,9 @@ void veldraWindowView::mousePressEvent(QMouseEvent* e)
     else if (e->button() == Qt::RightButton)
         edition::Annule(*this);
     emit ModeChange();
+    dernierPoint = e->position().toPoint();
+    sourisDedans = true;
+    MetAJourIndice();
 }
 
 void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
@@ -372,9 +445,42 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
     if (!RefuseDeplacementHorsZone(p))
         edition::Relache(*this, p, drapeaux);
     emit ModeChange();
+    dernierPoint = e->position().toPoint();
+    sourisDedans = true;
+    MetAJourIndice();
 }
 
 void veldraWindowView::mouseMoveEvent(QMouseEvent* e)
 {
     edition::Bouge(*this, VersDiagramme(e->position().toPoint()));
+    dernierPoint = e->position().toPoint();
+    sourisDedans = true;
+    MetAJourIndice();
+}
+
+void veldraWindowView::keyPressEvent(QKeyEvent* e)
+{
+    // Escape gives up whatever is in progress, as the right button does: a
+    // return link, a branch or a move being dragged, a selection. The
+    // chart is left as it was.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier
+        && (ClickCount != 0 || Tracker || SelHandle)) {
+        edition::Annule(*this);
+        emit ModeChange();
+        MetAJourIndice();
+        e->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool veldraWindowView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Leave) {
+        sourisDedans = false;
+        MetAJourIndice();
+    } else if (e->type() == QEvent::Enter) {
+        sourisDedans = true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QPointer>
 #include <QRegion>
 #include <functional>
 #include <memory>
 
 #include "Commandes.h"
+#include "edition/Edition.h"
 #include "platform/TPoint.h"
 
 class QPainter;
@@ -80,9 +82,23 @@ public:
     // The view is repainted, erased first.
     void Repeint();
 
+    // What the mouse would do where it last was: the status text (empty
+    // for the tool's general hint), the cursor, the highlighted bars,
+    // branch ends or elements and the insertion marker the view paints.
+    const edition::Indice& IndiceCourant() const { return indice; }
+    // The hint is computed again at the last mouse point (after a command
+    // or any change of the editing state).
+    void MetAJourIndice();
+    // The colour of the hints painted over the chart.
+    static QColor CouleurIndice();
+
 signals:
     // The status bar's zoom text changes: "Zoom 1", "Zoom 2" or "Zoom 3".
     void TexteZoom(const QString& texte);
+    // The status text of the gesture under the mouse or in progress; empty
+    // when none is possible there: the status bar then shows the tool's
+    // general hint.
+    void TexteEtat(const QString& texte);
     // An editing operation changed the diagram.
     void DiagrammeModifie();
     // A command for the frame to run (the generation dialog's run buttons).
@@ -97,6 +113,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 public:
     // Editing state, read and written by the editing tools.
@@ -123,7 +141,15 @@ private:
     // The screen's picture: the diagram at the zoom factor, scrolled, then
     // the selection frame in selection mode and the rubber band.
     void PeintEcran(QPainter& p);
+    // The hints over the chart: highlights and the insertion marker.
+    void PeintIndice(QPainter& p) const;
     void Zoome(short facteur);
     // The diagram as a picture on the clipboard, in SVG and in PNG.
     void CopieVersPressePapiers();
+
+    edition::Indice indice;
+    // The last mouse point over the viewport, in device pixels, and
+    // whether the mouse is there.
+    QPoint dernierPoint;
+    bool sourisDedans = false;
 };

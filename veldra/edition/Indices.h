@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/TPoint.h"
+
+class Grafcet;
+class SGrafcet;
+
+// Queries the editing tools' hints need, written over the chart's public
+// interface: a copy of the chart to try a gesture on, and the French names
+// of elements and of what a gesture adds.
+namespace edition {
+
+// A copy of the chart, element for element in the same order, made through
+// the diagram file's own records so that nothing is left out. Null when the
+// chart cannot be written as a diagram file (a text too long).
+std::unique_ptr<Grafcet> CopieGrafcet(const Grafcet& g);
+
+// The element whose attach point is `attache` (the element a snapped click
+// lies below), of the type the snapping found; null when none.
+SGrafcet* ElementAuDessus(const Grafcet& g, TPoint attache, short type);
+
+// "l'étape 2", "l'étape initiale 1", "la transition « a.b »", "la
+// transition qui suit l'étape 2", "la divergence en OU"... The chart is used
+// to say which step a transition without receptivity follows.
+QString NomElement(const Grafcet& g, SGrafcet& e);
+
+// The name of the element hit at p ("la barre" when none).
+QString NomElementAt(const Grafcet& g, TPoint p);
+
+// "une étape", "une transition", "une divergence en OU"... for a type code.
+QString UnElement(short type);
+
+// What a list of added types reads as: "une transition et une étape" (the
+// action blocks that come with steps are not named).
+QString ListeElements(const std::vector<short>& types);
+
+} // namespace edition

@@ -1,0 +1,384 @@
+// The gestures show themselves: what the mouse would do where it is (status
+// text, cursor, highlighted bar or element, insertion marker), the next
+// click of a gesture in progress, and Escape giving a gesture up. Driven
+// through the real frame and view with QTest, the mouse moved as a user
+// moves it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "GestionnaireDocuments.h"
+#include "Grafcet.h"
+#include "doc/TGrafDoc.h"
+#include "elements/SGrafcet.h"
+#include "veldraApp.h"
+#include "veldraFrame.h"
+#include "vue/Select.h"
+#include "vue/veldraWindowView.h"
+
+// Readable failures.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const char* const GLISSER_BRANCHE = "Glisser au-delà de l'extrémité de la barre pour ajouter une branche";
+
+// The chart as its diagram file holds it, byte for byte.
+std::string Octets(const Grafcet& g)
+{
+    char* tampon = nullptr;
+    std::size_t taille = 0;
+    FILE* f = open_memstream(&tampon, &taille);
+    g.EFichier(f);
+    std::fclose(f);
+    std::string octets(tampon, taille);
+    std::free(tampon);
+    return octets;
+}
+
+const SGrafcet* Premier(const Grafcet& g, short type)
+{
+    for (const auto& s : g.Symboles())
+        if (s->LType() == type)
+            return s.get();
+    return nullptr;
+}
+
+class Gestes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VELDRA_SETTINGS", dossier.filePath("veldra.ini").toLocal8Bit());
+        app = std::make_unique<veldraApp>();
+        app->InitMainWindow();
+        frame = app->Frame();
+        frame->resize(1000, 800);
+        frame->show();
+        app->Gestionnaire()->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
+        frame->Commande(cmd::NOUVEAU);
+        vue = app->Gestionnaire()->VueCourante();
+        ASSERT_NE(vue, nullptr);
+        g = vue->Document().PGraf();
+        ASSERT_NE(g, nullptr);
+    }
+    void TearDown() override { app.reset(); }
+
+    QPoint Ecran(TPoint p) const { return vue->VersEcran(p); }
+    void Outil(int id) { frame->Action(id)->trigger(); }
+    void Survole(TPoint p) { QTest::mouseMove(vue->viewport(), Ecran(p)); }
+    void Clic(TPoint p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        Survole(p);
+        QTest::mouseClick(vue->viewport(), b, Qt::NoModifier, Ecran(p));
+    }
+    void Presse(TPoint p)
+    {
+        Survole(p);
+        QTest::mousePress(vue->viewport(), Qt::LeftButton, Qt::NoModifier, Ecran(p));
+    }
+    void Relache(TPoint p) { QTest::mouseRelease(vue->viewport(), Qt::LeftButton, Qt::NoModifier, Ecran(p)); }
+    void Cree(short type, TPoint p)
+    {
+        Outil(cmd::OUTIL_PREMIER + type);
+        Clic(p);
+    }
+    void Echap() { QTest::keyClick(vue, Qt::Key_Escape); }
+
+    QString Etat() const { return frame->TexteGeste()->text(); }
+    Qt::CursorShape Curseur() const { return vue->viewport()->cursor().shape(); }
+    // Pixels of the hint colour within `rayon` device pixels of a diagram point.
+    int PixelsIndice(TPoint p, int rayon = 8) const
+    {
+        const QImage image = vue->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint c = Ecran(p);
+        int n = 0;
+        for (int y = c.y() - rayon; y <= c.y() + rayon; ++y)
+            for (int x = c.x() - rayon; x <= c.x() + rayon; ++x)
+                if (image.rect().contains(x, y) && image.pixelColor(x, y) == veldraWindowView::CouleurIndice())
+                    ++n;
+        return n;
+    }
+
+    // An initial step (40..74) and an OR divergence below it (74..77)
+    // whose first branch (a transition at 77, a step) is already there.
+    const SGrafcet* DivergenceOu()
+    {
+        Cree(ETAPE_INITIALE, {100, 40});
+        Cree(DIV_OU, {100, 70});
+        Cree(ETAPE, {100, 76}); // on the bar: its first branch at once
+        const SGrafcet* barre = Premier(*g, DIV_OU);
+        EXPECT_NE(barre, nullptr);
+        EXPECT_EQ(barre ? barre->LNbLiaison() : 0, 1);
+        return barre;
+    }
+
+    QTemporaryDir dossier;
+    std::unique_ptr<veldraApp> app;
+    veldraFrame* frame = nullptr;
+    veldraWindowView* vue = nullptr;
+    Grafcet* g = nullptr;
+};
+
+// Over a divergence bar with branches, every creation tool says how to add
+// one, highlights the bar and shows the horizontal resize cursor; the drag
+// past the bar's end then adds the branch, with what that bar's branches
+// start with when the tool cannot (an OR divergence tool below an OR bar
+// used to lengthen the bar over nothing).
+TEST_F(Gestes, DivergenceBarShowsHowToAddABranch)
+{
+    const SGrafcet* barre = DivergenceOu();
+    ASSERT_NE(barre, nullptr);
+    const TRect r = barre->LRect(); // (100, 74) to (140, 77)
+    struct Cas {
+        short outil;
+        short premier; // the new branch's first element
+    } const cas[] = {{DIV_OU, TRANSITION}, {ETAPE, TRANSITION}, {CONV_ET, TRANSITION}, {TRANSITION, TRANSITION}};
+    int x = 200;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.outil);
+        Outil(cmd::OUTIL_PREMIER + c.outil);
+        Survole({400, 300}); // empty ground: a new chain starts there
+        EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Cliquer pour placer "))) << Etat().toStdString();
+        EXPECT_EQ(Curseur(), Qt::CrossCursor);
+        EXPECT_EQ(PixelsIndice({r.right, r.bottom}), 0);
+
+        Survole({120, 76});
+        EXPECT_EQ(Etat(), QString::fromUtf8(GLISSER_BRANCHE));
+        EXPECT_EQ(Curseur(), Qt::SizeHorCursor);
+        EXPECT_GT(PixelsIndice({r.right, r.bottom}), 10); // the bar's end, highlighted
+        ASSERT_FALSE(vue->IndiceCourant().surlignes.empty());
+        EXPECT_EQ(vue->IndiceCourant().surlignes[0].left, r.left);
+
+        const auto avant = g->Symboles().size();
+        vue->Document().SetDirty(false);
+        Presse({120, 76});
+        EXPECT_FALSE(vue->Document().IsDirty()); // the press only starts the drag
+        Survole({130, 120});                     // over the bar's own span: nothing yet
+        EXPECT_EQ(Etat(), QString::fromUtf8(GLISSER_BRANCHE));
+        Survole({x, 120});
+        EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Relâcher pour ajouter ici une branche à la divergence en OU")))
+            << Etat().toStdString();
+        EXPECT_EQ(vue->IndiceCourant().point, TPoint(x, r.bottom));
+        Relache({x, 120});
+        ASSERT_GT(g->Symboles().size(), avant);
+        EXPECT_EQ(g->Symboles()[avant]->LType(), c.premier);
+        EXPECT_EQ(g->Symboles()[avant]->LAncre(), TPoint(x, r.bottom));
+        EXPECT_EQ(barre->LRect().right, x);
+        EXPECT_TRUE(vue->Document().IsDirty());
+        x += 60;
+    }
+    EXPECT_EQ(barre->LNbLiaison(), 5);
+}
+
+// The marker shows, before the click, the point where the click puts the
+// new element: the click then places it exactly there. Each case is a tool
+// and a point on the same chart: initial step 1 (40..74), transition
+// (74..86), step 2 (86..120), transition (120..132).
+TEST_F(Gestes, InsertionMarkerIsWhereTheClickPutsTheNewElement)
+{
+    struct Cas {
+        short outil;
+        TPoint souris;
+        TPoint nouveau; // the first element the click adds
+        const char* texte;
+    } const cas[] = {
+        {ETAPE, {100, 121}, {100, 132},
+         "Cliquer pour ajouter une étape en fin de chaîne, sous la transition qui suit l'étape 2"},
+        {ETAPE, {100, 84}, {100, 86}, "Cliquer pour insérer une étape sous la transition qui suit l'étape initiale 1"},
+        {TRANSITION, {100, 100}, {100, 120}, "Cliquer pour insérer une transition sous l'étape 2"},
+        {DIV_ET, {100, 118}, {100, 120}, "Cliquer pour insérer une transition et une divergence en ET sous l'étape 2"},
+        {CONV_OU, {100, 131}, {100, 132},
+         "Cliquer pour ajouter une convergence en OU en fin de chaîne, sous la transition qui suit l'étape 2"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        frame->Commande(cmd::TOUT_EFFACER);
+        Cree(ETAPE_INITIALE, {100, 40});
+        Cree(ETAPE, {100, 70});
+        Cree(TRANSITION, {100, 115});
+        Outil(cmd::OUTIL_PREMIER + c.outil);
+        Survole(c.souris);
+        EXPECT_EQ(Etat(), QString::fromUtf8(c.texte));
+        EXPECT_EQ(Curseur(), Qt::CrossCursor);
+        ASSERT_TRUE(vue->IndiceCourant().marque);
+        const TPoint marque = vue->IndiceCourant().point;
+        EXPECT_EQ(marque, c.nouveau);
+        EXPECT_GT(PixelsIndice(marque), 20); // painted there
+        const auto avant = g->Symboles().size();
+        Clic(c.souris);
+        ASSERT_GT(g->Symboles().size(), avant);
+        EXPECT_EQ(g->Symboles()[avant]->LAncre(), marque);
+    }
+}
+
+// Where a click adds nothing, the tool's own hint and the normal cursor.
+TEST_F(Gestes, NoGestureShowsTheToolsHint)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});       // step 2 at 86..120
+    Cree(TRANSITION, {100, 115}); // and its transition
+    vue->Document().SetDirty(false);
+    const std::string avant = Octets(*g);
+    struct Cas {
+        int outil;
+        TPoint souris;
+    } const cas[] = {
+        {cmd::OUTIL_PREMIER + ETAPE, {100, 100}},    // a step inserted below a step
+        {cmd::OUTIL_PREMIER + MACRO_E, {100, 100}},  // an entry step inside a chain
+        {cmd::MODE_SELECTION, {100, 100}},           // nothing selected
+        {cmd::MODE_LIAISON, {100, 100}},             // no convergence there
+        {cmd::MODE_EFFACEMENT, {400, 300}},          // nothing to delete
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.outil);
+        Outil(c.outil);
+        Survole({100, 60});
+        Survole(c.souris);
+        EXPECT_EQ(Etat(), frame->Action(c.outil)->statusTip());
+        EXPECT_FALSE(Etat().isEmpty());
+        EXPECT_EQ(Curseur(), Qt::ArrowCursor);
+        EXPECT_FALSE(vue->IndiceCourant().marque);
+        Clic(c.souris);
+        EXPECT_EQ(Octets(*g), avant);
+        EXPECT_FALSE(vue->Document().IsDirty());
+    }
+}
+
+// The return link: its band from the first click on, the status naming each
+// next click, and Escape giving it up with the chart as it was.
+TEST_F(Gestes, ReturnLinkNamesItsNextClickAndEscapeGivesItUp)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});
+    Cree(TRANSITION, {100, 115}); // transition 120..132
+    vue->Document().SetDirty(false);
+    const std::string avant = Octets(*g);
+    Outil(cmd::OUTIL_PREMIER + RETOUR);
+    Survole({100, 131});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Renvoi, 1er clic : cliquer pour faire partir le renvoi sous la transition "
+                                        "qui suit l'étape 2"));
+    EXPECT_EQ(vue->IndiceCourant().point, TPoint(100, 132));
+
+    Clic({100, 131});
+    ASSERT_EQ(vue->ClickCount, 1);
+    EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Renvoi, 2e clic : cliquer là où le renvoi doit remonter")));
+    Survole({60, 90});
+    ASSERT_NE(vue->Tracker, nullptr);
+    EXPECT_NE(vue->Tracking, 0);
+    {
+        // The band runs from the link's start left to the mouse's column, then up.
+        DepDC dc;
+        vue->Tracker->Draw(dc, vue->Tracker->Origin, vue->Tracker->Current, vue->Tracker->Corner, vue->LZoom(), 0, 0);
+        EXPECT_EQ(dc.Lignes(), (std::vector<std::string>{"ligne 200 264 120 264", "ligne 120 264 120 180"}));
+        const QImage image = vue->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int marques = 0;
+        for (int x = 124; x < 196; ++x)
+            marques += image.pixelColor(Ecran({0, 0}).x() + x, Ecran({0, 0}).y() + 264) != QColor(Qt::white);
+        EXPECT_GT(marques, 10);
+    }
+    Clic({60, 90});
+    ASSERT_EQ(vue->ClickCount, 2);
+    Survole({300, 300});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Renvoi, 3e clic : cliquer sur l'étape d'arrivée du renvoi "
+                                        "(ailleurs, le renvoi est abandonné)"));
+    Survole({100, 50});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Renvoi, 3e clic : cliquer pour terminer le renvoi sur l'étape initiale 1"));
+    EXPECT_EQ(Curseur(), Qt::PointingHandCursor);
+    EXPECT_GT(PixelsIndice({90, 40}, 4), 0); // the step's box, highlighted
+
+    Echap();
+    EXPECT_EQ(vue->ClickCount, 0);
+    EXPECT_EQ(vue->Tracker, nullptr);
+    EXPECT_EQ(Octets(*g), avant);
+    EXPECT_FALSE(vue->Document().IsDirty());
+    // The next click starts a new link rather than ending the old one.
+    Survole({100, 131});
+    EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Renvoi, 1er clic")));
+    Clic({100, 50});
+    EXPECT_EQ(g->LNbSymb(RETOUR), 0);
+}
+
+// Escape during a drag gives it up as the right button does: the release
+// that follows changes nothing and the document stays unmodified.
+TEST_F(Gestes, EscapeGivesUpABranchDragAndAMoveDrag)
+{
+    DivergenceOu();
+    Cree(ETAPE_INITIALE, {300, 40});
+    vue->Document().SetDirty(false);
+    const std::string avant = Octets(*g);
+
+    Outil(cmd::OUTIL_PREMIER + ETAPE);
+    Presse({120, 76});
+    Survole({200, 120});
+    ASSERT_NE(vue->Tracker, nullptr);
+    Echap();
+    EXPECT_EQ(vue->Tracker, nullptr);
+    Relache({200, 120});
+    EXPECT_EQ(Octets(*g), avant);
+    EXPECT_FALSE(vue->Document().IsDirty());
+
+    Outil(cmd::MODE_SELECTION);
+    Presse({280, 30});
+    Survole({330, 90});
+    Relache({330, 90}); // the second chart selected
+    ASSERT_NE(vue->SelHandle, nullptr);
+    Survole({300, 50});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Glisser pour déplacer la sélection"));
+    EXPECT_EQ(Curseur(), Qt::SizeAllCursor);
+    Presse({300, 50});
+    Survole({400, 200});
+    ASSERT_EQ(vue->Tracking, 2);
+    EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Relâcher pour déplacer la sélection ici")));
+    Echap();
+    EXPECT_EQ(vue->Tracker, nullptr);
+    EXPECT_EQ(vue->SelHandle, nullptr); // as with the right button
+    Relache({400, 200});
+    EXPECT_EQ(Octets(*g), avant);
+    for (const auto& s : g->Symboles())
+        EXPECT_EQ(s->LitModif(), 0);
+    EXPECT_FALSE(vue->Document().IsDirty());
+    EXPECT_EQ(Etat(), frame->Action(cmd::MODE_SELECTION)->statusTip());
+}
+
+// Linking: the convergence bar says the drag starts there; during the drag,
+// the end of a branch that would be joined is named and highlighted.
+TEST_F(Gestes, LinkingNamesTheConvergenceAndTheBranchEnd)
+{
+    DivergenceOu();
+    Outil(cmd::OUTIL_PREMIER + ETAPE);
+    Presse({120, 76});
+    Survole({170, 90});
+    Relache({170, 90}); // a second branch at x = 170: transition 77..89, step 89..123
+    Cree(CONV_OU, {100, 130}); // closes the first branch: transition, then the bar
+    const SGrafcet* conv = Premier(*g, CONV_OU);
+    ASSERT_NE(conv, nullptr);
+    ASSERT_EQ(conv->LNbLiaison(), 1);
+    const TPoint surBarre(conv->LX() + 20, conv->LY() + 3);
+
+    Outil(cmd::MODE_LIAISON);
+    Survole(surBarre);
+    EXPECT_EQ(Etat(), QString::fromUtf8("Glisser depuis la convergence en OU jusqu'à l'extrémité de la branche à relier"));
+    EXPECT_EQ(Curseur(), Qt::PointingHandCursor);
+    EXPECT_GT(PixelsIndice({conv->LRect().right, conv->LY()}), 0);
+
+    Presse(surBarre);
+    Survole({300, 300});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Relâcher sur l'extrémité de la branche à relier à la convergence en OU"));
+    Survole({170, 122});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Relâcher pour relier la branche qui finit par l'étape 3 à la convergence en OU"));
+    EXPECT_EQ(vue->IndiceCourant().surlignes.size(), 2u);
+    Relache({170, 122});
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+}
+
+} // namespace
