@@ -1,10 +1,13 @@
 #include "generation/BGene.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Commandes.h"
@@ -133,6 +136,16 @@ void BGene::AjouteEntrees(const std::vector<EntreeGeneration>& entrees)
             elements.push_back(e.elements);
         }
         erreurs->addItem(item);
+    }
+    // Wide enough for the entries, which say where they are: as wide as the
+    // longest one, within half of the screen.
+    const QScreen* ecran = screen();
+    const int plafond = ecran ? ecran->availableGeometry().width() / 2 : 640;
+    const int largeur = erreurs->sizeHintForColumn(0) + erreurs->verticalScrollBar()->sizeHint().width()
+                        + 2 * erreurs->frameWidth() + 8;
+    if (largeur > erreurs->minimumWidth()) {
+        erreurs->setMinimumWidth(std::min(largeur, plafond));
+        adjustSize();
     }
 }
 

@@ -63,8 +63,10 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
         dialogue->AjouteEntrees(r.entrees);
     // A click on an entry shows its elements in the view that generated.
     if (auto* v = qobject_cast<veldraWindowView*>(vue)) {
-        QObject::connect(dialogue, &BGene::ElementsChoisis, v,
-                         [v](const std::vector<SGrafcet*>& elements) { MontreErreur(*v, elements); });
+        QPointer<BGene> d = dialogue;
+        QObject::connect(dialogue, &BGene::ElementsChoisis, v, [v, d](const std::vector<SGrafcet*>& elements) {
+            MontreErreur(*v, elements, d.data());
+        });
     }
 
     // The program file is replaced only once the new one is complete. Not

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 #include <memory>
@@ -65,9 +66,27 @@ void Active(veldraWindowView& vue)
     vue.setFocus(Qt::OtherFocusReason);
 }
 
+// A window over the view that covers `cible` (global pixels) moves to its
+// right, or to its left when there is no room there, keeping its height.
+void Degage(QWidget* devant, const QRect& cible)
+{
+    if (!devant || !devant->isVisible() || !devant->frameGeometry().intersects(cible))
+        return;
+    const QScreen* ecran = devant->screen();
+    const QRect dispo = ecran ? ecran->availableGeometry() : QRect();
+    const QRect cadre = devant->frameGeometry();
+    constexpr int ECART = 20;
+    int x = cible.right() + ECART;
+    if (dispo.isValid() && x + cadre.width() > dispo.right())
+        x = cible.left() - ECART - cadre.width();
+    if (dispo.isValid())
+        x = std::clamp(x, dispo.left(), std::max(dispo.left(), dispo.right() - cadre.width()));
+    devant->move(x, cadre.top());
+}
+
 } // namespace
 
-bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements)
+bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements, QWidget* devant)
 {
     Grafcet* g = vue.Doc ? vue.Doc->PGraf() : nullptr;
     std::vector<SGrafcet*> presents;
@@ -121,6 +140,9 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements)
            fenetre.height());
 
     vue.Repeint();
+    const QRect ecran(vue.VersEcran(TPoint(premier.left(), premier.top())),
+                      vue.VersEcran(TPoint(premier.left() + premier.width(), premier.top() + premier.height())));
+    Degage(devant, QRect(vue.viewport()->mapToGlobal(ecran.topLeft()), ecran.size()));
     Active(vue);
     // The palette and the commands follow the new selection (Effacer).
     emit vue.ModeChange();

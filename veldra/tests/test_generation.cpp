@@ -543,6 +543,9 @@ TEST_F(MontreGui, ClickingAnErrorFarDownSelectsAndShowsItsElement)
     const QString entree = QStringLiteral("Réceptivité non définie : zz (transition sous l'étape 2)");
     ASSERT_EQ(d->Errors(), QStringList{entree});
     QSignalSpy mode(vueGrafcet.get(), &veldraWindowView::ModeChange);
+    // The dialog lies over the middle of the view, where the element will be.
+    const QPoint milieu = vueGrafcet->viewport()->mapToGlobal(vueGrafcet->viewport()->rect().center());
+    d->move(milieu - QPoint(d->frameGeometry().width() / 2, d->frameGeometry().height() / 2));
 
     ASSERT_TRUE(Clique(d, entree));
     EXPECT_TRUE(Selectionne(*fautive));
@@ -556,8 +559,12 @@ TEST_F(MontreGui, ClickingAnErrorFarDownSelectsAndShowsItsElement)
         selectionnes += s->LitModif() == 3;
     EXPECT_EQ(selectionnes, 1);
     EXPECT_EQ(fautive->LErreur(), 1);
-    // The dialog stays open for the next entry.
+    // The dialog stays open for the next entry, moved aside so as not to hide it.
     EXPECT_TRUE(d->isVisible());
+    const TRect& r = fautive->LRect();
+    const QRect ecran(vueGrafcet->viewport()->mapToGlobal(vueGrafcet->VersEcran(TPoint(r.left, r.top))),
+                      vueGrafcet->viewport()->mapToGlobal(vueGrafcet->VersEcran(TPoint(r.right, r.bottom))));
+    EXPECT_FALSE(d->frameGeometry().intersects(ecran));
 }
 
 TEST_F(MontreGui, EntriesAboutSeveralOrNoElementsOrAnEditedChart)
