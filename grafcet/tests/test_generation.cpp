@@ -423,6 +423,19 @@ TEST_F(Generation, StructureFaultsAreToldInWordsWithTheirPlace)
              g.AjouteRetour(TPoint(100, 86), TPoint(60, 0), TPoint(100, 20));
          },
          "La transition sous l'\xE9tape 4 ne m\xE8ne \xE0 aucune \xE9tape", TRANSITION},
+        {"OR convergence leading nowhere",
+         [&](Grafcet& g) {
+             etape(g, ETAPE_INITIALE, 1, 100, 40);
+             sous(g, DIV_OU, 100, 74, ETAPE_INITIALE); // bar 74..77
+             g.AjouteDiv(ETAPE, DIV_OU, TPoint(100, 77), TPoint(100, 76)); // step 89..123
+             g.AjouteDiv(ETAPE, DIV_OU, TPoint(160, 77), TPoint(100, 76));
+             sous(g, TRANSITION, 100, 123, ETAPE);
+             sous(g, TRANSITION, 160, 123, ETAPE);
+             sous(g, CONV_OU, 100, 135, TRANSITION);
+             g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 135), TPoint(160, 134));
+             g.NumEtape();
+         },
+         "La convergence en OU sous les \xE9tapes 20 et 30 ne m\xE8ne \xE0 aucune \xE9tape", CONV_OU},
         {"OR branch starting with a step",
          [&](Grafcet& g) {
              etape(g, ETAPE_INITIALE, 2, 100, 40);
