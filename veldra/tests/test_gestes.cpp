@@ -180,6 +180,31 @@ TEST_F(Gestes, DivergenceBarShowsHowToAddABranch)
     EXPECT_EQ(barre->LNbLiaison(), 5);
 }
 
+// The first branch of a bar is added by a click on it. With a tool that
+// cannot follow the bar (an OR divergence below an OR bar), the branch
+// starts with a transition, as the hint says, rather than lengthening the
+// bar over nothing.
+TEST_F(Gestes, FirstBranchOfABarWithABarTool)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(DIV_OU, {100, 70}); // the bar, 74..77, no branch yet
+    const SGrafcet* barre = Premier(*g, DIV_OU);
+    ASSERT_NE(barre, nullptr);
+    ASSERT_EQ(barre->LNbLiaison(), 0);
+    Survole({120, 76});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Cliquer pour commencer la première branche de la divergence en OU : "
+                                        "une transition"));
+    EXPECT_EQ(vue->IndiceCourant().point, TPoint(100, 77));
+    EXPECT_EQ(vue->IndiceCourant().surlignes.size(), 1u);
+    const auto avant = g->Symboles().size();
+    Clic({120, 76});
+    ASSERT_EQ(g->Symboles().size(), avant + 1);
+    EXPECT_EQ(g->Symboles()[avant]->LType(), TRANSITION);
+    EXPECT_EQ(g->Symboles()[avant]->LAncre(), TPoint(100, 77));
+    EXPECT_EQ(barre->LNbLiaison(), 1);
+    EXPECT_EQ(barre->LRect().right, 140);
+}
+
 // The marker shows, before the click, the point where the click puts the
 // new element: the click then places it exactly there. Each case is a tool
 // and a point on the same chart: initial step 1 (40..74), transition

@@ -474,6 +474,13 @@ void veldraWindowView::keyPressEvent(QKeyEvent* e)
     QAbstractScrollArea::keyPressEvent(e);
 }
 
+void veldraWindowView::scrollContentsBy(int, int)
+{
+    // Another point of the chart now lies under the mouse.
+    viewport()->update();
+    MetAJourIndice();
+}
+
 bool veldraWindowView::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::Leave) {
