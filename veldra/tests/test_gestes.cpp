@@ -279,6 +279,40 @@ TEST_F(Gestes, NoGestureShowsTheToolsHint)
     }
 }
 
+// Deletion and text editing name the element a click would act on.
+TEST_F(Gestes, DeletionAndTextModesNameTheElementUnderTheMouse)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});       // transition 74..86, step 2 at 86..120
+    Cree(TRANSITION, {100, 115}); // transition 120..132
+    struct Cas {
+        int mode;
+        TPoint souris;
+        const char* texte;
+        Qt::CursorShape curseur;
+    } const cas[] = {
+        {cmd::MODE_EFFACEMENT, {100, 100}, "Cliquer pour effacer l'étape 2", Qt::PointingHandCursor},
+        {cmd::MODE_EFFACEMENT, {100, 125}, "Cliquer pour effacer la transition qui suit l'étape 2",
+         Qt::PointingHandCursor},
+        {cmd::MODE_TEXTE, {100, 100}, "Cliquer pour changer le numéro de l'étape 2", Qt::PointingHandCursor},
+        {cmd::MODE_TEXTE, {100, 80}, "Cliquer pour écrire la réceptivité de la transition qui suit l'étape initiale 1",
+         Qt::PointingHandCursor},
+        {cmd::MODE_TEXTE, {400, 300}, "Cliquer pour écrire un commentaire ici", Qt::IBeamCursor},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        Outil(c.mode);
+        Survole(c.souris);
+        EXPECT_EQ(Etat(), QString::fromUtf8(c.texte));
+        EXPECT_EQ(Curseur(), c.curseur);
+    }
+    // Leaving the view gives the status bar back to the tool's hint.
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(vue->viewport(), &sortie);
+    EXPECT_EQ(Etat(), frame->Action(cmd::MODE_TEXTE)->statusTip());
+    EXPECT_EQ(Curseur(), Qt::ArrowCursor);
+}
+
 // The return link: its band from the first click on, the status naming each
 // next click, and Escape giving it up with the chart as it was.
 TEST_F(Gestes, ReturnLinkNamesItsNextClickAndEscapeGivesItUp)
