@@ -50,7 +50,7 @@ void Defile(QScrollBar* barre, int debut, int fin, int taille)
     barre->setValue(std::max(0, haut) / UNITE_DEFILEMENT);
 }
 
-// The view's window comes forward: its MDI child becomes the active one.
+// The view's MDI child comes forward and becomes the active one.
 void Active(veldraWindowView& vue)
 {
     for (QWidget* w = vue.parentWidget(); w; w = w->parentWidget()) {
@@ -62,8 +62,6 @@ void Active(veldraWindowView& vue)
             break;
         }
     }
-    vue.window()->activateWindow();
-    vue.setFocus(Qt::OtherFocusReason);
 }
 
 // A window over the view that covers `cible` (global pixels) moves to its
@@ -125,6 +123,10 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements,
         vue.SelHandle = std::make_unique<CadreSelection>(VersTRect(region.boundingRect()), STYLE_CADRE,
                                                          EPAISSEUR_CADRE);
 
+    // The view's window first: a maximized MDI child takes its size as it
+    // becomes active, and the scrolling below depends on that size.
+    Active(vue);
+
     // Everything when it fits in the window, else the first element.
     const QSize fenetre = vue.viewport()->size();
     const QRect tout = region.boundingRect().united(premier);
@@ -143,7 +145,9 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements,
     const QRect ecran(vue.VersEcran(TPoint(premier.left(), premier.top())),
                       vue.VersEcran(TPoint(premier.left() + premier.width(), premier.top() + premier.height())));
     Degage(devant, QRect(vue.viewport()->mapToGlobal(ecran.topLeft()), ecran.size()));
-    Active(vue);
+    // The keyboard goes to the view, over the dialog the click came from.
+    vue.window()->activateWindow();
+    vue.setFocus(Qt::OtherFocusReason);
     // The palette and the commands follow the new selection (Effacer).
     emit vue.ModeChange();
     return true;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -565,6 +567,39 @@ TEST_F(MontreGui, ClickingAnErrorFarDownSelectsAndShowsItsElement)
     const QRect ecran(vueGrafcet->viewport()->mapToGlobal(vueGrafcet->VersEcran(TPoint(r.left, r.top))),
                       vueGrafcet->viewport()->mapToGlobal(vueGrafcet->VersEcran(TPoint(r.right, r.bottom))));
     EXPECT_FALSE(d->frameGeometry().intersects(ecran));
+}
+
+// In the editor the view lies in a maximized MDI child, which may be behind
+// another document's: the click brings it forward and centres the element
+// in the window it has once in front.
+TEST_F(MontreGui, ClickingBringsTheViewsDocumentWindowForward)
+{
+    QMdiArea zone;
+    zone.resize(640, 480);
+    auto* vueMdi = new veldraWindowView(doc, 2);
+    QMdiSubWindow* fenetre = zone.addSubWindow(vueMdi);
+    QMdiSubWindow* autre = zone.addSubWindow(new QWidget);
+    zone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+    fenetre->showMaximized();
+    CycleEn(300, 1360, "dcy", "zz");
+    SGrafcet* fautive = doc.PGraf()->LSymb(TPoint(400, 1485));
+    const SelectionCible cible{2, "P", donnees.Prefixe()};
+    BGene* d = GenereDepuis(vueMdi, doc, cible, QString::fromStdString(travail.string()));
+    ASSERT_NE(d, nullptr);
+    autre->showMaximized();
+    zone.setActiveSubWindow(autre);
+    ASSERT_EQ(zone.activeSubWindow(), autre);
+
+    ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : zz")));
+    EXPECT_EQ(zone.activeSubWindow(), fenetre);
+    EXPECT_TRUE(fautive->LitModif() == 3 && vueMdi->Mode == 1 && vueMdi->SelHandle);
+    const TRect& r = fautive->LRect();
+    const QPoint centre = vueMdi->VersEcran(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    const QRect vp = vueMdi->viewport()->rect();
+    EXPECT_TRUE(vp.contains(centre)) << centre.x() << "," << centre.y();
+    EXPECT_LT(std::abs(centre.y() - vp.center().y()), vp.height() / 4) << centre.y() << " in " << vp.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vueMdi->hasFocus(); }, 2000));
 }
 
 TEST_F(MontreGui, EntriesAboutSeveralOrNoElementsOrAnEditedChart)
