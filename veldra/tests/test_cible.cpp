@@ -871,7 +871,11 @@ TEST_F(Cible, HelpButtonAndShiftF1OpenTheDialogsOwnSection)
         std::vector<QUrl> ouvertes; // what each gesture showed
         bool utilisable = true;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            if (!QTest::qWaitForWindowActive(d)) {
+                ADD_FAILURE() << "the dialog never became the active window";
+                d->reject();
+                return;
+            }
             auto demande = [&](const std::function<void()>& geste) {
                 geste();
                 FenetreAide* f = aide();
