@@ -6,7 +6,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: all run test bench clean
+.PHONY: all run test bench install deb clean
+
+# `make install PREFIX=/opt/veldra` (default /usr/local) builds and installs.
+PREFIX ?= /usr/local
 
 all:
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRA_TESTS=OFF
@@ -23,6 +26,13 @@ test:
 bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVELDRA_TESTS=OFF -DVELDRA_BENCHMARKS=ON
 	cmake --build build/bench -j $(JOBS)
+
+install: all
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# The Debian package, in build/release: veldra_<version>_<arch>.deb.
+deb: all
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

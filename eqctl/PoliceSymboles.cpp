@@ -36,13 +36,14 @@ QStringList DossiersPoliceSymboles()
             dossiers << propre;
     };
     if (QCoreApplication::instance()) {
+        // Found from the program's own place only: installed, beside
+        // <prefix>/bin; in the build tree, the build's data directory one
+        // level above the editor, two above the tests.
         const QString programme = QCoreApplication::applicationDirPath();
-        ajoute(programme + QStringLiteral("/../data/police"));
         ajoute(programme + QStringLiteral("/../share/veldra/police"));
+        ajoute(programme + QStringLiteral("/../data/police"));
+        ajoute(programme + QStringLiteral("/../../data/police"));
     }
-#ifdef VELDRA_POLICE_DIR
-    ajoute(QStringLiteral(VELDRA_POLICE_DIR));
-#endif
     return dossiers;
 }
 

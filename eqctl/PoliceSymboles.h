@@ -19,9 +19,9 @@
 // the GUI thread.
 EQCTL_EXPORT bool EnregistrePoliceSymboles();
 
-// The directories searched for the font files, in order: beside the program
-// (<program dir>/../data/police, then the installed <program dir>/../share/
-// veldra/police), then the build's data directory.
+// The directories searched for the font files, in order, all from the
+// program's own place: the installed <program dir>/../share/veldra/police,
+// then the build tree's data directory one or two levels up.
 EQCTL_EXPORT QStringList DossiersPoliceSymboles();
 
 // Registers each face from the first of the directories holding a file of

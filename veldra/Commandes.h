@@ -14,6 +14,10 @@ enum : int {
     IMPRIMER = 24337,
     CONFIGURER_IMPRESSION = 24338,
     QUITTER = 24310,
+    EXPORTER = 24345,
+    // The recently opened files, first to eighth.
+    FICHIER_RECENT_PREMIER = 24351,
+    FICHIER_RECENT_DERNIER = 24358,
     // Edit
     ANNULER = 24321,
     COUPER = 24322,

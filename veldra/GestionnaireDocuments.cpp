@@ -5,6 +5,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
+#include "ExportDessin.h"
+#include "FichiersRecents.h"
+#include "Grafcet.h"
 #include "Icones.h"
 #include "Textes.h"
 #include "doc/TGrafDoc.h"
@@ -37,6 +40,18 @@ GestionnaireDocuments::Dialogues DialoguesParDefaut()
         QFileDialog dialogue(parent, QString(), suggestion, QString::fromUtf8(textes::FILTRE_GRAFCET));
         dialogue.setAcceptMode(QFileDialog::AcceptSave);
         dialogue.setDefaultSuffix("gra");
+        return dialogue.exec() == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
+    };
+    d.exporter = [](QWidget* parent, const QString& suggestion) {
+        QFileDialog dialogue(parent, QStringLiteral("Exporter le grafcet"), suggestion, exportation::Filtres());
+        dialogue.setAcceptMode(QFileDialog::AcceptSave);
+        dialogue.setDefaultSuffix("svg");
+        // The ending follows the chosen filter when the name has none.
+        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, [&dialogue](const QString& f) {
+            const int i = f.indexOf(QStringLiteral("*."));
+            if (i >= 0)
+                dialogue.setDefaultSuffix(f.mid(i + 2, 3));
+        });
         return dialogue.exec() == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
     };
     return d;
@@ -134,7 +149,16 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
         dialogues.erreur(fenetre, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + raison);
         return false;
     }
+    Retient(absolu);
     return true;
+}
+
+void GestionnaireDocuments::Retient(const QString& chemin)
+{
+    // A settings file that cannot be written costs the list, not the file:
+    // nothing to tell the user here.
+    FichiersRecents::Ajoute(chemin);
+    emit RecentsChanges();
 }
 
 void GestionnaireDocuments::OuvreFichiersDeposes(const QStringList& chemins)
@@ -162,6 +186,7 @@ bool GestionnaireDocuments::SauvegardeSous(TGrafDoc& doc, QWidget* parent)
         if (o.doc.get() == &doc)
             MetTitre(o);
     }
+    Retient(chemin);
     emit DocumentsChanges();
     return true;
 }
@@ -253,9 +278,56 @@ veldraWindowView* GestionnaireDocuments::VueCourante() const
     return enfant ? enfant->Vue() : nullptr;
 }
 
+bool GestionnaireDocuments::Exporte(const QString& chemin)
+{
+    TGrafDoc* doc = DocumentCourant();
+    veldraWindowView* vue = VueCourante();
+    Grafcet* g = doc ? doc->PGraf() : nullptr;
+    if (!g || !vue)
+        return false;
+    QString erreur;
+    if (!exportation::Exporte(*g, chemin, vue->LZoom(), &erreur)) {
+        dialogues.erreur(fenetre, erreur);
+        return false;
+    }
+    return true;
+}
+
+bool GestionnaireDocuments::OuvreRecent(int i)
+{
+    const QStringList liste = FichiersRecents::Liste();
+    if (i < 0 || i >= liste.size())
+        return false;
+    if (!QFileInfo(liste[i]).isFile()) {
+        const QStringList retires = FichiersRecents::RetireAbsents();
+        emit RecentsChanges();
+        dialogues.erreur(fenetre, QStringLiteral("Ce fichier n'existe plus ; il est retiré de la liste des "
+                                                 "fichiers récents :\n")
+                                      + retires.join(QStringLiteral("\n")));
+        return false;
+    }
+    return OuvreChemin(liste[i]);
+}
+
 bool GestionnaireDocuments::Execute(int id)
 {
+    if (id >= cmd::FICHIER_RECENT_PREMIER && id <= cmd::FICHIER_RECENT_DERNIER) {
+        OuvreRecent(id - cmd::FICHIER_RECENT_PREMIER);
+        return true;
+    }
     switch (id) {
+    case cmd::EXPORTER:
+        if (TGrafDoc* d = DocumentCourant()) {
+            // The diagram's name with the picture's ending, beside it.
+            QString suggestion = QString::fromStdString(d->GetDocPath());
+            suggestion = suggestion.isEmpty() ? QStringLiteral("grafcet.svg")
+                                              : QFileInfo(suggestion).path() + "/"
+                                                    + QFileInfo(suggestion).completeBaseName() + ".svg";
+            const QString chemin = dialogues.exporter(fenetre, suggestion);
+            if (!chemin.isEmpty())
+                Exporte(chemin);
+        }
+        return true;
     case cmd::OUVRIR: {
         const QString chemin = dialogues.ouvrir(fenetre);
         if (!chemin.isEmpty())
@@ -291,9 +363,14 @@ bool GestionnaireDocuments::Etat(int id, EtatCommande& etat)
         return true;
     case cmd::SAUVEGARDER:
     case cmd::SAUVEGARDER_SOUS:
+    case cmd::EXPORTER:
         etat.actif = DocumentCourant() != nullptr;
         return true;
     default:
+        if (id >= cmd::FICHIER_RECENT_PREMIER && id <= cmd::FICHIER_RECENT_DERNIER) {
+            etat.actif = true;
+            return true;
+        }
         return false;
     }
 }

@@ -32,6 +32,8 @@ public:
         // Empty when cancelled.
         std::function<QString(QWidget*)> ouvrir;
         std::function<QString(QWidget*, const QString& suggestion)> enregistrerSous;
+        // The picture file of "Exporter...", empty when cancelled.
+        std::function<QString(QWidget*, const QString& suggestion)> exporter;
     };
 
     GestionnaireDocuments(veldraMDIClient& client, QWidget* fenetre);
@@ -50,6 +52,13 @@ public:
     bool OuvreChemin(const QString& chemin);
     // Dropped files: every diagram opens; names that match no template are skipped.
     void OuvreFichiersDeposes(const QStringList& chemins);
+
+    // "Exporter...": the active chart as an SVG, PNG or PDF picture at its
+    // view's zoom; false (with a message) when it could not be written.
+    bool Exporte(const QString& chemin);
+    // Opens the i-th recent file; a file gone since is dropped from the
+    // list with a message.
+    bool OuvreRecent(int i);
 
     bool Sauvegarde(TGrafDoc& doc, QWidget* parent);
     bool SauvegardeSous(TGrafDoc& doc, QWidget* parent);
@@ -78,8 +87,11 @@ signals:
     void VueCreee(veldraMDIChild* enfant, veldraWindowView* vue);
     // A document was saved, opened or closed: the command states may change.
     void DocumentsChanges();
+    // A diagram was opened or saved under a name: the recent files changed.
+    void RecentsChanges();
 
 private:
+    void Retient(const QString& chemin);
     struct Ouvert {
         std::unique_ptr<TGrafDoc> doc;
         QPointer<veldraMDIChild> enfant;

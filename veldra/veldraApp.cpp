@@ -1,8 +1,10 @@
 #include "veldraApp.h"
 
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QLabel>
 
 #include "FenetreAide.h"
@@ -117,7 +119,12 @@ void veldraApp::InitMainWindow()
     };
     gestionnaire->ouvreNomenclature = [this] { NomenclatureCible(); };
     frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire);
-    frame->resize(1000, 720);
+    // Where the user left it last time; a first start, or a place the
+    // screens no longer offer, gets the usual size.
+    const std::string geometrie = Reglages().Lit(CLE_FENETRE, "GEOMETRIE", "");
+    if (geometrie.empty() || !frame->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometrie))))
+        frame->resize(1000, 720);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RetientFenetre(); });
     // The default printer may change while the editor runs: checked when it comes to the front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState e) {
         if (e == Qt::ApplicationActive && verification)
@@ -125,12 +132,41 @@ void veldraApp::InitMainWindow()
     });
 }
 
-int veldraApp::Run()
+int veldraApp::Run(const QStringList& fichiers)
 {
     if (!frame)
         InitMainWindow();
     frame->show();
+    if (!fichiers.isEmpty()) {
+        // Once the event loop runs, so that a message about a file that
+        // cannot be opened stands over the frame.
+        QTimer::singleShot(0, this, [this, fichiers] { OuvreFichiers(fichiers); });
+    }
     return QApplication::exec();
+}
+
+void veldraApp::RetientFenetre()
+{
+    if (!frame)
+        return;
+    Reglages r;
+    r.Ecrit(CLE_FENETRE, "GEOMETRIE", frame->saveGeometry().toBase64().toStdString());
+    r.Sauve(); // a settings file that cannot be written loses the place only
+}
+
+void veldraApp::OuvreFichiers(const QStringList& fichiers)
+{
+    bool nomenclature = false;
+    for (const QString& f : fichiers) {
+        if (f.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive)) {
+            // The nomenclature window shows the selected operative part:
+            // one window for any number of list files named.
+            if (nomenclature)
+                continue;
+            nomenclature = true;
+        }
+        gestionnaire->OuvreChemin(f);
+    }
 }
 
 bool veldraApp::Execute(int id)

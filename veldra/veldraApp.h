@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,17 @@ public:
 
     // Builds the frame (the main window) without showing it.
     void InitMainWindow();
-    // Shows the frame and runs the event loop until it closes.
-    int Run();
+    // Shows the frame and runs the event loop until it closes; the files
+    // named (the command line's) open once the frame is up.
+    int Run(const QStringList& fichiers = {});
+    // Opens each file as the open dialog would, with its messages for one
+    // that cannot be opened: diagrams, nomenclatures (the target one opens
+    // once however many are named), in order.
+    void OuvreFichiers(const QStringList& fichiers);
+    // The frame's size and place go into the settings file (done when the
+    // application quits); the next start puts the frame back there.
+    void RetientFenetre();
+    static constexpr const char* CLE_FENETRE = "SOFTWARE\\NORIM\\VELDRA\\FENETRE";
 
     char Carte() const { return carte; }
     const std::string& NomPop() const { return nomPop; }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QToolBar>
 
 #include "ConversionTexte.h"
+#include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
 #include "Icones.h"
 #include "Textes.h"
@@ -38,6 +40,7 @@ veldraFrame::veldraFrame(veldraApp& a, veldraMDIClient* c, GestionnaireDocuments
     connect(client, &veldraMDIClient::FichiersDeposes, this,
             [this](const QStringList& l) { gestionnaire.OuvreFichiersDeposes(l); });
     connect(&gestionnaire, &GestionnaireDocuments::DocumentsChanges, this, &veldraFrame::MetAJourCommandes);
+    connect(&gestionnaire, &GestionnaireDocuments::RecentsChanges, this, &veldraFrame::MetAJourRecents);
     connect(&gestionnaire, &GestionnaireDocuments::VueCreee, this,
             [this](veldraMDIChild*, veldraWindowView* vue) {
                 connect(vue, &veldraWindowView::TexteZoom, texteZoom, &QLabel::setText);
@@ -115,6 +118,7 @@ void veldraFrame::ConstruitMenus()
           {0, "", ""},
           {cmd::SAUVEGARDER, "&Sauvegarder", ""},
           {cmd::SAUVEGARDER_SOUS, "Sauvegarder &sous...", ""},
+          {cmd::EXPORTER, "&Exporter...", ""},
           {0, "", ""},
           {cmd::APERCU, "Aperçu avant Impression", ""},
           {cmd::IMPRIMER, "&Imprimer...", ""},
@@ -145,12 +149,20 @@ void veldraFrame::ConstruitMenus()
         menu->menuAction()->setStatusTip(textes::Indication(m.indication));
         connect(menu, &QMenu::aboutToShow, this, &veldraFrame::MetAJourCommandes);
         for (const Article& a : m.articles) {
+            if (a.id == cmd::QUITTER) {
+                // The recently opened files, above "Quitter" (hidden while
+                // the list is empty).
+                for (int i = cmd::FICHIER_RECENT_PREMIER; i <= cmd::FICHIER_RECENT_DERNIER; ++i)
+                    menu->addAction(Cree(i, QString()));
+                separateurRecents = menu->addSeparator();
+            }
             if (a.id == 0)
                 menu->addSeparator();
             else
                 menu->addAction(Cree(a.id, QString::fromUtf8(a.libelle), QString::fromUtf8(a.raccourci)));
         }
     }
+    MetAJourRecents();
     // "Generer" is a command of the menu bar itself.
     menuBar()->addAction(Cree(cmd::GENERER, QStringLiteral("Generer")));
     for (const Menu& m : std::vector<Menu>{
@@ -166,6 +178,28 @@ void veldraFrame::ConstruitMenus()
     }
     ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(app.Carte())));
     ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(app.NomPop())));
+}
+
+void veldraFrame::MetAJourRecents()
+{
+    const QStringList liste = FichiersRecents::Liste();
+    for (int i = 0; i < FichiersRecents::MAXIMUM; ++i) {
+        QAction* a = Action(cmd::FICHIER_RECENT_PREMIER + i);
+        if (!a)
+            continue;
+        const bool present = i < liste.size();
+        a->setVisible(present);
+        if (present) {
+            // "&1 complet.gra", the whole path in the status bar.
+            QString nom = QFileInfo(liste[i]).fileName();
+            nom.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(nom));
+            a->setStatusTip(liste[i]);
+            a->setToolTip(liste[i]);
+        }
+    }
+    if (separateurRecents)
+        separateurRecents->setVisible(!liste.isEmpty());
 }
 
 void veldraFrame::ChangeLibelle(int id, const QString& libelle)

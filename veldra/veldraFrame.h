@@ -46,6 +46,8 @@ public:
     short ZoomDesBoutons() const;
     // Presses the palette button of the view's mode and tool.
     void SuitPalette(veldraWindowView* vue);
+    // The recent files' items of "&Fichier" follow the list of the settings.
+    void MetAJourRecents();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -76,4 +78,5 @@ private:
     QActionGroup* groupePalette = nullptr;
     QLabel* texteZoom = nullptr;
     QLabel* texteGeste = nullptr;
+    QAction* separateurRecents = nullptr;
 };

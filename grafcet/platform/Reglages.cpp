@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "io/EcritureSure.h"
-
-#ifndef VELDRA_DONNEES
-#define VELDRA_DONNEES "data"
-#endif
 
 namespace {
 
@@ -65,12 +63,43 @@ std::string Reglages::CheminParDefaut()
     return base + "/veldra/veldra.ini";
 }
 
+std::string Reglages::DossierProgramme()
+{
+    char chemin[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    if (n <= 0)
+        return ".";
+    std::string d(chemin, static_cast<std::size_t>(n));
+    const auto barre = d.rfind('/');
+    return barre == 0 ? "/" : barre == std::string::npos ? "." : d.substr(0, barre);
+}
+
 std::string Reglages::DonneesFournies()
 {
-    std::string d = VELDRA_DONNEES;
-    if (d.empty() || d.back() != '/')
-        d += '/';
-    return d;
+    // Found from where the program lies, never from where it was built: an
+    // installed program has them in <prefix>/share/veldra/data beside
+    // <prefix>/bin; in a build tree they are the build's "data" directory,
+    // one to three levels above the program (the editor and veldra-cli one
+    // level down, the tests and benchmarks further down). The card list
+    // marks the right one.
+    static const std::string trouve = [] {
+        const std::string programme = DossierProgramme();
+        std::string remonte = programme;
+        struct stat st {};
+        for (int niveau = 0; niveau < 3; ++niveau) {
+            remonte += "/..";
+            for (const char* sous : {"/share/veldra/data", "/data"}) {
+                const std::string d = remonte + sous;
+                if (::stat((d + "/LISTE.CAR").c_str(), &st) == 0) {
+                    char propre[PATH_MAX];
+                    return std::string(::realpath(d.c_str(), propre) ? propre : d.c_str()) + "/";
+                }
+            }
+        }
+        // Where an installed program would have them, for the messages.
+        return programme + "/../share/veldra/data/";
+    }();
+    return trouve;
 }
 
 Reglages::Reglages(std::string c) : chemin(std::move(c))

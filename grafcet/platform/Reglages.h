@@ -45,8 +45,12 @@ public:
     // The selected operative part ("P_OPERA"), empty when missing.
     std::string NomPop() const;
 
-    // The data directory built with the program.
+    // The data directory that comes with the program, found from the
+    // program's own place (installed or in its build tree); always ends
+    // with "/".
     static std::string DonneesFournies();
+    // The directory of the running program.
+    static std::string DossierProgramme();
 
     // On the editor's first start, when no data directory is set: a data
     // directory of the user's own is made and seeded with the bundled card

@@ -159,13 +159,21 @@ void SurfaceSvg::TexteCentre(const TRect& r, const std::string& texte)
              + Xml(Cp1252VersUtf8(texte)) + "</text>\n";
 }
 
-std::string SurfaceSvg::Document() const
+TRect SurfaceSvg::Cadre() const
 {
     const int marge = 10;
-    const int x0 = vide ? 0 : xmin - marge;
-    const int y0 = vide ? 0 : ymin - marge;
-    const int w = vide ? 2 * marge : xmax - xmin + 2 * marge;
-    const int h = vide ? 2 * marge : ymax - ymin + 2 * marge;
+    if (vide)
+        return TRect(0, 0, 2 * marge, 2 * marge);
+    return TRect(xmin - marge, ymin - marge, xmax + marge, ymax + marge);
+}
+
+std::string SurfaceSvg::Document() const
+{
+    const TRect c = Cadre();
+    const int x0 = c.left;
+    const int y0 = c.top;
+    const int w = c.Width();
+    const int h = c.Height();
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
                     + N(w * zoom) + "\" height=\"" + N(h * zoom) + "\" viewBox=\"" + N(x0) + " "

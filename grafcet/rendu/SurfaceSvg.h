@@ -12,6 +12,9 @@ public:
 
     // The whole picture: the drawing's extent plus a margin, on white.
     std::string Document() const;
+    // The picture's frame in diagram units: the drawing's extent plus the
+    // margin (from (0, 0) for an empty drawing).
+    TRect Cadre() const;
 
     // The font families an SVG reader is asked for, the product's face first.
     static std::string Familles(const std::string& face);

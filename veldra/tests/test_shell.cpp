@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +27,7 @@
 
 #include "Commandes.h"
 #include "FenetreAide.h"
+#include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
@@ -310,6 +314,125 @@ TEST_F(Shell, DroppedFilesOpenOnlyDiagrams)
     QApplication::sendEvent(frame, &depot);
     EXPECT_EQ(gestionnaire->NombreDocuments(), 1u);
     EXPECT_EQ(app->Client()->subWindowList().size(), 1);
+}
+
+TEST_F(Shell, FilesNamedOnTheCommandLineOpenWithTheOpenDialogsMessages)
+{
+    Demarre();
+    const QString a = Copie("aller-retour.gra");
+    const QString b = Copie("complet.gra");
+    QFile autre(dossier.filePath("notes.txt"));
+    ASSERT_TRUE(autre.open(QIODevice::WriteOnly));
+    autre.close();
+    const QString absent = dossier.filePath("absent.gra");
+    app->OuvreFichiers({a, absent, autre.fileName(), b, a});
+    EXPECT_EQ(gestionnaire->NombreDocuments(), 2u);
+    // The missing file and the text file as the open dialog says them, then
+    // the diagram named twice.
+    ASSERT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("absent.gra")));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("notes.txt")));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(gestionnaire->DocumentCourant()->GetDocPath())).fileName(),
+              QStringLiteral("aller-retour.gra"));
+}
+
+// The export draws what the screen and veldra-cli draw: the SVG is the
+// command line's golden picture byte for byte, the PDF page frames the same
+// part of the chart and holds its texts, the PNG is the picture at the zoom.
+TEST_F(Shell, ExportGivesTheChartAsSvgPngAndPdf)
+{
+    Demarre();
+    ASSERT_TRUE(gestionnaire->OuvreChemin(Copie("complet.gra")));
+    ASSERT_EQ(gestionnaire->VueCourante()->LZoom(), 2);
+    QFile golden(QStringLiteral(VELDRA_EXEMPLES "/../../tools/tests/golden/complet.svg"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray attendu = golden.readAll();
+
+    QString demande;
+    gestionnaire->dialogues.exporter = [&](QWidget*, const QString& suggestion) {
+        demande = suggestion;
+        return dossier.filePath("image.svg");
+    };
+    frame->Action(cmd::EXPORTER)->trigger();
+    EXPECT_EQ(QFileInfo(demande).fileName(), QStringLiteral("complet.svg"));
+    QFile svg(dossier.filePath("image.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(svg.readAll(), attendu);
+
+    // The golden picture: 598 x 770 at zoom 2, a frame of 299 x 385 units.
+    ASSERT_TRUE(gestionnaire->Exporte(dossier.filePath("image.png")));
+    const QImage png(dossier.filePath("image.png"));
+    EXPECT_EQ(png.size(), QSize(598, 770));
+    int encre = 0;
+    for (int y = 0; y < png.height(); y += 2)
+        for (int x = 0; x < png.width(); x += 2)
+            encre += qGray(png.pixel(x, y)) < 128;
+    EXPECT_GT(encre, 500);
+
+    ASSERT_TRUE(gestionnaire->Exporte(dossier.filePath("image.pdf")));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dossier.filePath("image.pdf")});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("299 x 385 pts")));
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {dossier.filePath("image.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(texte.waitForFinished());
+    const QString mots = QString::fromUtf8(texte.readAllStandardOutput());
+    for (const char* m : {"M0", "E0", "M1=5", "S8"})
+        EXPECT_TRUE(mots.contains(QString::fromLatin1(m))) << m << " missing from " << mots.toStdString();
+
+    // A name of no picture format is refused in words, and nothing is written.
+    messages.clear();
+    EXPECT_FALSE(gestionnaire->Exporte(dossier.filePath("image.bmp")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral(".svg, .png ou .pdf")));
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath("image.bmp")));
+}
+
+TEST_F(Shell, RecentFilesKeepTheLastEightOpenedAndDropMissingOnes)
+{
+    Demarre();
+    QStringList copies;
+    for (int i = 0; i < 10; ++i) {
+        const QString c = dossier.filePath(QStringLiteral("g%1.gra").arg(i));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELDRA_EXEMPLES "/aller-retour.gra"), c));
+        copies << c;
+        ASSERT_TRUE(gestionnaire->OuvreChemin(c));
+    }
+    // The last opened first, eight of them, kept in the settings file.
+    QStringList attendus;
+    for (int i = 9; i >= 2; --i)
+        attendus << copies[i];
+    EXPECT_EQ(FichiersRecents::Liste(), attendus);
+    QFile reglages(dossier.filePath("veldra.ini"));
+    ASSERT_TRUE(reglages.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(reglages.readAll().contains("FICHIER8=" + copies[2].toUtf8()));
+
+    // A file gone since: choosing it says so and drops it, the others stay.
+    ASSERT_TRUE(gestionnaire->ToutFerme());
+    ASSERT_TRUE(QFile::remove(copies[8]));
+    messages.clear();
+    frame->Action(cmd::FICHIER_RECENT_PREMIER + 1)->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("g8.gra")));
+    EXPECT_EQ(gestionnaire->NombreDocuments(), 0u);
+    attendus.removeAll(copies[8]);
+    EXPECT_EQ(FichiersRecents::Liste(), attendus);
+    // Choosing one that is there opens it and puts it first.
+    frame->Action(cmd::FICHIER_RECENT_PREMIER + 2)->trigger();
+    EXPECT_EQ(gestionnaire->NombreDocuments(), 1u);
+    EXPECT_EQ(FichiersRecents::Liste().value(0), copies[6]);
+}
+
+TEST_F(Shell, TheFrameComesBackWhereItWasLeft)
+{
+    Demarre();
+    frame->setGeometry(QRect(40, 50, 820, 610));
+    app->RetientFenetre();
+    app.reset();
+    gestionnaire = nullptr;
+    Demarre();
+    EXPECT_EQ(frame->size(), QSize(820, 610));
 }
 
 TEST_F(Shell, CopyToTheClipboardGivesSvgAndPng)
