@@ -48,6 +48,6 @@ int CommandeGenerate(const std::vector<std::string>& args)
             return STATUT_ECRITURE;
         }
     }
-    EcritDialogueGeneration(r, g);
+    EcritDialogueGeneration(r);
     return r.reussi ? STATUT_OK : STATUT_ECHEC;
 }

@@ -247,7 +247,7 @@ int CommandeSimulate(const std::vector<std::string>& args)
 
     const ResultatGeneration r = Genere(o, g);
     if (!r.reussi) {
-        EcritDialogueGeneration(r, g);
+        EcritDialogueGeneration(r);
         return STATUT_ECHEC;
     }
     EcritAvertissements(r);

@@ -2,6 +2,7 @@
 // so that both accept the same arguments and refuse them the same way.
 #include "OptionsGeneration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -109,20 +110,20 @@ ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g)
 
 void EcritAvertissements(const ResultatGeneration& r)
 {
-    for (const auto& a : r.avertissements)
-        std::cerr << Cp1252VersUtf8(a) << '\n';
+    // The warnings are the last entries, each said with its place.
+    const std::size_t n = std::min(r.avertissements.size(), r.entrees.size());
+    for (std::size_t i = r.entrees.size() - n; i < r.entrees.size(); ++i)
+        std::cerr << Cp1252VersUtf8(r.entrees[i].texte) << '\n';
 }
 
-void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g)
+void EcritDialogueGeneration(const ResultatGeneration& r)
 {
     using namespace textesgeneration;
     std::cerr << LIBELLE_GRAFCET << ' ' << r.ligneGrafcet << '\n'
               << LIBELLE_ACTION << ' ' << r.ligneAction << '\n'
               << LIBELLE_RECEPTIVITE << ' ' << r.ligneReceptivite << '\n';
-    // Labels are code-page bytes inside the library; the terminal reads UTF-8.
-    for (const auto& e : g.LErLab())
-        std::cerr << Cp1252VersUtf8(e) << '\n';
-    for (const auto& e : r.explications)
-        std::cerr << Cp1252VersUtf8(e) << '\n';
-    EcritAvertissements(r);
+    // What the dialog lists, each fault with its kind and place, then the
+    // warnings. Code-page bytes inside the library; the terminal reads UTF-8.
+    for (const auto& e : r.entrees)
+        std::cerr << Cp1252VersUtf8(e.texte) << '\n';
 }

@@ -37,9 +37,9 @@ int PrepareGeneration(const OptionsGeneration& o, Grafcet& g);
 // The generation passes against a fresh operative part.
 ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g);
 
-// The generation dialog's three lines, then the error labels and the
-// warnings, one a line.
-void EcritDialogueGeneration(const ResultatGeneration& r, const Grafcet& g);
+// The generation dialog's three lines, then its list: each fault with its
+// kind and place, the sentences, the warnings, one a line.
+void EcritDialogueGeneration(const ResultatGeneration& r);
 // The warnings alone, one a line (a run that generated prints them before it starts).
 void EcritAvertissements(const ResultatGeneration& r);
 

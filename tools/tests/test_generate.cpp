@@ -213,7 +213,7 @@ TEST(GenerateArguments, PartNameAndLabelsAreUtf8OnTheCommandLine)
                              + " --card 0 --pop 'Pupitre de câblage' ";
     EXPECT_EQ(WEXITSTATUS(std::system((base + gra + " >/dev/null 2>" + (d / "err").string()).c_str())), 1);
     std::string err = LitTexte(d / "err");
-    EXPECT_NE(err.find("\nFin Macro 0 non présente!\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nFin Macro 0 non présente! (macro-étape M0)\n"), std::string::npos) << err;
 
     // Without the macro-step the receptivity's own label shows.
     Grafcet sansMacro;
@@ -221,7 +221,7 @@ TEST(GenerateArguments, PartNameAndLabelsAreUtf8OnTheCommandLine)
     ASSERT_TRUE(EcritureSure(gra, [&sansMacro](FILE* f) { return sansMacro.EFichier(f); }));
     EXPECT_EQ(WEXITSTATUS(std::system((base + gra + " >/dev/null 2>" + (d / "err").string()).c_str())), 1);
     err = LitTexte(d / "err");
-    EXPECT_NE(err.find("\ndcy.état\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("\nRéceptivité non définie : dcy.état (transition sous l'étape 10)\n"), std::string::npos) << err;
 
     // A name the code page cannot hold is refused in one line.
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(VELDRA_CLI) + " generate --data " + d.Prefixe()
