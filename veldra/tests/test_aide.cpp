@@ -1,7 +1,8 @@
 // The help: every page's links and pictures lead somewhere real, every page
-// can be reached from the contents, and the help window opens on the page and
-// anchor asked for, reusing the window already open, usable from a modal
-// dialog and still there when that dialog closes.
+// can be reached from the contents, every picture is shown by a page, and
+// the help window opens on the page and anchor asked for, reusing the window
+// already open, usable from a modal dialog and still there when that dialog
+// closes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -74,6 +75,7 @@ TEST(PagesAide, EveryLinkAndPictureLeadsToAnExistingFileAndAnchor)
     const QStringList pages = dossier.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
     ASSERT_TRUE(pages.contains(QStringLiteral("index.html")));
     std::map<QString, QStringList> suivantes; // page -> pages it links to
+    QStringList montrees;                     // pictures the pages show
     for (const QString& page : pages) {
         const std::string ici = page.toStdString();
         const auto liens = Liens(Texte(dossier.filePath(page)));
@@ -93,6 +95,7 @@ TEST(PagesAide, EveryLinkAndPictureLeadsToAnExistingFileAndAnchor)
             }
             if (l.attribut == QLatin1String("src")) {
                 EXPECT_FALSE(QImage(info.filePath()).isNull()) << quoi << " is not a readable picture";
+                montrees << info.canonicalFilePath();
                 continue;
             }
             if (url.hasFragment()) {
@@ -106,6 +109,10 @@ TEST(PagesAide, EveryLinkAndPictureLeadsToAnExistingFileAndAnchor)
             EXPECT_TRUE(suivantes[page].contains(QStringLiteral("index.html"))) << ici << " has no way back to the contents";
         }
     }
+    // No picture left behind that no page shows any more.
+    const QDir images(dossier.filePath(QStringLiteral("images")));
+    for (const QFileInfo& image : images.entryInfoList(QDir::Files))
+        EXPECT_TRUE(montrees.contains(image.canonicalFilePath())) << image.fileName().toStdString() << " is shown by no page";
     // Every page can be reached from the contents.
     QStringList atteintes{QStringLiteral("index.html")};
     for (qsizetype i = 0; i < atteintes.size(); ++i)
