@@ -12,8 +12,10 @@ namespace emplacements {
 QString Aide()
 {
     const QString programme = QCoreApplication::applicationDirPath();
+    // Installed; beside the editor in the build tree; beside the editor
+    // seen from the tests' directory below it.
     const QString candidats[] = {programme + QStringLiteral("/../share/veldra/aide"),
-                                 programme + QStringLiteral("/aide")};
+                                 programme + QStringLiteral("/aide"), programme + QStringLiteral("/../aide")};
     for (const QString& d : candidats) {
         if (QFileInfo(d + QStringLiteral("/index.html")).isFile())
             return QDir(d).canonicalPath();

@@ -9,13 +9,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Emplacements.h"
+
 QString FenetreAide::Dossier()
 {
-    // The help pages beside the program when installed, else in the sources.
-    const QString pres = QCoreApplication::applicationDirPath() + "/aide";
-    if (QFileInfo(pres + "/index.html").isFile())
-        return pres;
-    return QStringLiteral(VELDRA_AIDE);
+    // Found from the program's own place, installed or in its build tree.
+    return emplacements::Aide();
 }
 
 FenetreAide::FenetreAide(QWidget* parent) : QDialog(parent), navigateur(new QTextBrowser(this))

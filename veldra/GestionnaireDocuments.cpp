@@ -46,11 +46,16 @@ GestionnaireDocuments::Dialogues DialoguesParDefaut()
         QFileDialog dialogue(parent, QStringLiteral("Exporter le grafcet"), suggestion, exportation::Filtres());
         dialogue.setAcceptMode(QFileDialog::AcceptSave);
         dialogue.setDefaultSuffix("svg");
-        // The ending follows the chosen filter when the name has none.
-        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, [&dialogue](const QString& f) {
+        // The picture's format is its name's ending: choosing another type
+        // changes the ending of the proposed name to match.
+        const QString base = QFileInfo(suggestion).completeBaseName();
+        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, [&dialogue, base](const QString& f) {
             const int i = f.indexOf(QStringLiteral("*."));
-            if (i >= 0)
-                dialogue.setDefaultSuffix(f.mid(i + 2, 3));
+            if (i < 0)
+                return;
+            const QString fin = f.mid(i + 2, 3);
+            dialogue.setDefaultSuffix(fin);
+            dialogue.selectFile(base + "." + fin);
         });
         return dialogue.exec() == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
     };
