@@ -5,12 +5,16 @@
 #include "Grafcet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "elements/Elements.h"
 
 namespace {
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
+
+// A column no element can have.
+constexpr short AUCUNE_COLONNE = std::numeric_limits<short>::min();
 
 // How far an element of a chain is stretched beyond its minimum height; 0
 // for an action block, a comment or a return link, which are no part of one.
@@ -101,7 +105,10 @@ void Grafcet::Efface(short type, TPoint p, short mou)
     CEInsere(dx, h, type, AUCUN);
     short dy = static_cast<short>(-(h + std::max<short>(mou, 0)));
     short copie = dy;
-    SelectS(p, 0, copie);
+    // No column is set apart from the convergences' other branches: the
+    // chain that closes the gap marks its own elements first. (0 would set
+    // apart the branches of a chart drawn at the left edge.)
+    SelectS(p, AUCUNE_COLONNE, copie);
     SelectDiv(1, dy);
     VerifConv(CONV_OU);
     VerifConv(CONV_ET);

@@ -412,6 +412,39 @@ TEST(Reduit, ABranchWhoseHeadIsDeletedStaysOnItsBarAndFollowsIt)
     EXPECT_EQ(Premier(g, TRANSITION, 200)->LY(), 100);
 }
 
+TEST(Reduit, AChartAtTheLeftEdgeHoldsItsConvergenceToo)
+{
+    // Two OR branches of T, step, T closed on a bar, the whole chart moved
+    // to column 0. Deleting the right branch's step: the left branch cannot
+    // shrink, so the bar stays and the right branch's last transition
+    // stretches, at column 0 as anywhere else.
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_OU, p, ETAPE); // bar 74..77
+    for (int x : {100, 200}) {
+        g.AjouteDiv(ETAPE, DIV_OU, TPoint(x, 77), TPoint(100, 76)); // T 77..89, step 89..123
+        p = TPoint(x, 123);
+        g.Ajoute(TRANSITION, p, ETAPE); // T 123..135
+    }
+    p = TPoint(100, 135);
+    g.Ajoute(CONV_OU, p, TRANSITION);
+    g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 135), TPoint(200, 134));
+    TRect limites;
+    ASSERT_TRUE(g.LRegion(TRect(0, 0, 1000, 1000), limites));
+    g.Deplace(-100, 0);
+    g.RazModif();
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+    const SGrafcet* conv = Premier(g, CONV_OU, 0);
+    ASSERT_TRUE(conv);
+    const int niveau = conv->LY();
+
+    g.Effacer(TPoint(100, 100), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LY(), niveau);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
