@@ -109,7 +109,9 @@ public:
     void SelectS(TPoint p, short x0, short& dy);
     void SelectDiv(short marque, short& dy);
     void SelectConv(TPoint p, short x0, short& dy);
-    void VerifConv(short type);
+    // dy: the move of the operation (negative when a deletion closes a
+    // gap, 0 when unknown).
+    void VerifConv(short type, short dy = 0);
     void ELiaison();
     void Liaison(short type, TPoint p);
     short LXmax(short x, short limite, short exclu, short niveau) const;

@@ -110,8 +110,8 @@ void Grafcet::Efface(short type, TPoint p, short mou)
     // apart the branches of a chart drawn at the left edge.)
     SelectS(p, AUCUNE_COLONNE, copie);
     SelectDiv(1, dy);
-    VerifConv(CONV_OU);
-    VerifConv(CONV_ET);
+    VerifConv(CONV_OU, dy);
+    VerifConv(CONV_ET, dy);
     Deplace(dx, dy);
 }
 

@@ -157,7 +157,7 @@ void Grafcet::SelectConv(TPoint p, short x0, short& dy)
     }
 }
 
-void Grafcet::VerifConv(short type)
+void Grafcet::VerifConv(short type, short dy)
 {
     const short nombre = LNbSymb(type);
     for (short k = 0; k < nombre; ++k) {
@@ -188,6 +188,16 @@ void Grafcet::VerifConv(short type)
             if (e->LitModif() == 2) {
                 e->SetModif(0);
                 bloquee = true;
+            }
+        }
+        // Going up, the bar must not pass over what stays within its span
+        // (a branch that ends short of it, an empty bar at its end): it is
+        // held as by a branch that cannot shrink.
+        if (!bloquee && dy < 0) {
+            for (auto& e : symboles) {
+                if (DeChaine(*e) && e.get() != c && e->LitModif() == 0 && xmin <= e->LX() && e->LX() <= xmax
+                    && e->LY() < niveau && e->LRect().bottom > niveau + dy)
+                    bloquee = true;
             }
         }
         if (!bloquee)

@@ -445,6 +445,37 @@ TEST(Reduit, AChartAtTheLeftEdgeHoldsItsConvergenceToo)
     EXPECT_EQ(conv->LY(), niveau);
 }
 
+TEST(Reduit, AConvergenceDoesNotGoUpOverABranchThatEndsShortOfIt)
+{
+    // Two OR branches: the left one ends with an OR bar that has no branch
+    // yet, 9 above the convergence; the right one, T, step, T, reaches it.
+    // Deleting the right step: the convergence cannot come up over the left
+    // branch, so it stays and the right transition stretches to it.
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    g.Place<DivOu>(TPoint(100, 74), TRect(100, 74, 200, 77), 2);
+    for (int x : {100, 200}) {
+        g.Place<Transition>(TPoint(x, 77));
+        g.Place<Etape>(ETAPE, TPoint(x, 89));
+        g.Place<Action>(TPoint(x + 14, 99));
+    }
+    g.Place<DivOu>(TPoint(100, 123), TRect(100, 123, 140, 126), 0);
+    g.Place<Transition>(TPoint(200, 123));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 135), TRect(100, 135, 200, 141), 1);
+    g.Place<Etape>(ETAPE, TPoint(100, 141));
+    g.Place<Action>(TPoint(114, 151));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.Effacer(TPoint(200, 100), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LY(), 135);
+    const SGrafcet* t = g.LSymb(TPoint(200, 95));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->LType(), TRANSITION);
+    EXPECT_EQ(t->LRect().bottom, 135);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
