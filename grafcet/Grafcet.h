@@ -217,9 +217,10 @@ private:
     SGrafcet* BlocDe(const SGrafcet& etape) const;
     // Chain marking; `absorbe` lets a stretched element take the move in.
     void MarqueChaine(TPoint p, short x0, short& dy, bool absorbe);
-    // The highest element of a chain in p's column anchored below p.y - 1
-    // and less than dy lower: what a chain ending at p.y - 1 would cover
-    // if it moved down by dy. nullptr when none.
+    // The highest element of a chain in p's column anchored at p.y - 1 or
+    // below, less than dy lower: what a chain ending at p.y - 1 would cover
+    // if it moved down by dy (a bar that starts right where the chain ends
+    // is covered too). nullptr when none.
     const SGrafcet* Couvert(TPoint p, short dy) const;
     // The first element hit at p that is not a return link: the element of
     // the chain there, even when a return link starts at the same point.

@@ -101,7 +101,7 @@ const SGrafcet* Grafcet::Couvert(TPoint p, short dy) const
             continue;
         const bool barre = t >= DIV_OU && t <= CONV_ET;
         const bool colonne = barre ? s->LRect().left <= p.x && p.x <= s->LRect().right : s->LX() == p.x;
-        if (colonne && p.y - 1 < s->LY() && s->LY() < p.y - 1 + dy && (!haut || s->LY() < haut->LY()))
+        if (colonne && p.y - 1 <= s->LY() && s->LY() < p.y - 1 + dy && (!haut || s->LY() < haut->LY()))
             haut = s.get();
     }
     return haut;

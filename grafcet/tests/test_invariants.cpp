@@ -476,6 +476,28 @@ TEST(Reduit, AConvergenceDoesNotGoUpOverABranchThatEndsShortOfIt)
     EXPECT_EQ(t->LRect().bottom, 135);
 }
 
+TEST(Reduit, AFirstBranchUnderAnEmptyBarPushesTheConvergenceBelowPastAllItPlaces)
+{
+    // An AND bar with no branch yet, 8 above an AND convergence. The click
+    // that starts its first branch places a step and a transition: the
+    // convergence goes below both, not only below the step.
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(80, 236));
+    g.Place<Action>(TPoint(94, 246));
+    g.Place<Transition>(TPoint(80, 270));
+    g.Place<DivEt>(TPoint(80, 282), TRect(78, 282, 120, 284), 0);
+    SGrafcet* conv = g.Place<ConvEt>(TPoint(80, 292), TRect(78, 292, 800, 294), 1);
+    g.Place<Etape>(ETAPE, TPoint(800, 258));
+    g.Place<Action>(TPoint(814, 268));
+    g.Place<Transition>(TPoint(80, 294));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    EditeurSimule(g).Clic(TRANSITION, TPoint(80, 284));
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(g.LType(TPoint(80, 300)), ETAPE);
+    EXPECT_EQ(conv->LY(), 330);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
