@@ -18,7 +18,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -29,6 +31,7 @@
 #include "FenetreAide.h"
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
+#include "Textes.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "Traductions.h"
@@ -249,6 +252,27 @@ TEST_F(Shell, DesktopKeysOpenAndCloseDocuments)
     cheminSous = dossier.filePath("clavier.gra");
     QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QFile::exists(cheminSous));
+    // Ctrl+S on the saved, unchanged diagram says so.
+    messages.clear();
+    QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(textes::DOCUMENT_INCHANGE)});
+    // Ctrl+O asks for a file and opens it.
+    cheminOuvrir = Copie("aller-retour.gra");
+    QTest::keyClick(frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(gestionnaire->NombreDocuments(), 2u);
+    // Shift+F1 opens the help.
+    QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+    QPointer<FenetreAide> aide;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<FenetreAide*>(w); f && f->isVisible())
+            aide = f;
+    ASSERT_TRUE(aide);
+    aide->close();
+    // Ctrl+P is the print command's key (its dialog is the printer's own).
+    bool imprimer = false;
+    for (auto* r : frame->findChildren<QShortcut*>())
+        imprimer |= r->key() == QKeySequence(Qt::CTRL | Qt::Key_P);
+    EXPECT_TRUE(imprimer);
 }
 
 TEST_F(Shell, ClosingAChangedDiagramAsksFirst)
