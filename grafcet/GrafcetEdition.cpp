@@ -269,12 +269,25 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
 {
     TPoint c = finBranche;
     LPoint(c);
+    // The convergence is looked for first: a bar right above it (a
+    // divergence ending on its top row) covers the same point and must not
+    // take the link.
+    const SGrafcet* barre = nullptr;
+    for (const auto& s : symboles) {
+        if ((s->LType() == CONV_OU || s->LType() == CONV_ET) && s->Test(posConv)) {
+            barre = s.get();
+            break;
+        }
+    }
+    // Where the chain below the bar is marked from: inside the convergence,
+    // under the row it may share with a bar above.
+    const TPoint dansBarre = barre ? TPoint(posConv.x, barre->LY() + 1) : posConv;
     int trouves = 0;
     bool plusBas = false;
     for (auto& s : symboles) {
         if (trouves >= 2)
             break;
-        if (s->Test(posConv)) {
+        if (barre ? s.get() == barre : s->Test(posConv)) {
             s->ALiaison(c);
             ++trouves;
         } else if (s->Test(finBranche)) {
@@ -292,7 +305,7 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
         coord(d, type);
         const short t = static_cast<short>(d.y - posConv.y);
         short copie = t;
-        SelectS(posConv, static_cast<short>(finBranche.x), copie);
+        SelectS(dansBarre, static_cast<short>(finBranche.x), copie);
         // Divergences below the bar take their other branches along.
         short deplacement = t;
         SelectDiv(1, deplacement);

@@ -498,6 +498,33 @@ TEST(Reduit, AFirstBranchUnderAnEmptyBarPushesTheConvergenceBelowPastAllItPlaces
     EXPECT_EQ(conv->LY(), 330);
 }
 
+TEST(Reduit, ABranchJoinedToAConvergenceUnderAnotherBarLinksTheConvergence)
+{
+    // An OR bar whose only branch is another OR bar, closed at once on an OR
+    // convergence; a branch at 800 ends lower and is joined to the
+    // convergence. The bar above shares the convergence's top row: the link
+    // goes to the convergence all the same.
+    Grafcet g;
+    g.Place<Transition>(TPoint(80, 110));
+    g.Place<Etape>(ETAPE, TPoint(80, 122));
+    g.Place<Action>(TPoint(94, 132));
+    g.Place<DivOu>(TPoint(80, 156), TRect(80, 156, 800, 159), 1);
+    SGrafcet* dessus = g.Place<DivOu>(TPoint(80, 159), TRect(80, 159, 120, 162), 1);
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(80, 162), TRect(80, 162, 120, 168), 1);
+    g.Place<Transition>(TPoint(800, 159));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.AjouteConv(TRANSITION, CONV_OU, TPoint(80, 162), TPoint(800, 170));
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+    EXPECT_EQ(conv->LRect().right, 800);
+    // The bar above keeps its link and still reaches the convergence, which
+    // went down to the joined branch's end.
+    EXPECT_EQ(dessus->LNbLiaison(), 1);
+    EXPECT_EQ(conv->LY(), 171);
+    EXPECT_EQ(dessus->LRect().bottom, conv->LY());
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
