@@ -284,6 +284,7 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
     const TPoint dansBarre = barre ? TPoint(posConv.x, barre->LY() + 1) : posConv;
     int trouves = 0;
     bool plusBas = false;
+    int basBranche = 0;
     for (auto& s : symboles) {
         if (trouves >= 2)
             break;
@@ -292,10 +293,12 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
             ++trouves;
         } else if (s->Test(finBranche)) {
             ++trouves;
-            if (s->LRect().bottom < posConv.y)
+            if (s->LRect().bottom < posConv.y) {
                 s->MTaille(2, posConv); // the branch is stretched down to the bar
-            else
+            } else {
                 plusBas = true;
+                basBranche = s->LRect().bottom;
+            }
         }
     }
     if (plusBas) {
@@ -303,7 +306,8 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
         TPoint d = finBranche;
         short type = AUCUN;
         coord(d, type);
-        const short t = static_cast<short>(d.y - posConv.y);
+        // Down to the branch's end exactly, when the bar is known.
+        const short t = static_cast<short>(barre ? basBranche - barre->LY() : d.y - posConv.y);
         short copie = t;
         SelectS(dansBarre, static_cast<short>(finBranche.x), copie);
         // Divergences below the bar take their other branches along.

@@ -525,6 +525,54 @@ TEST(Reduit, ABranchJoinedToAConvergenceUnderAnotherBarLinksTheConvergence)
     EXPECT_EQ(dessus->LRect().bottom, conv->LY());
 }
 
+TEST(Reduit, AConvergenceGoesDownExactlyToTheLowerBranchJoinedToIt)
+{
+    // Three OR branches (columns 100, 820, 1540); the first two are closed
+    // on a bar at 181, followed by a transition; the third goes on with an
+    // AND structure and a transition that ends at 185, and is joined to the
+    // bar. The bar goes down to 185, where that branch ends, not further,
+    // and the other two branches stretch to it. (The random test's chart,
+    // in its list order.)
+    Grafcet g;
+    g.Place<DivOu>(TPoint(100, 74), TRect(100, 74, 1540, 77), 3);
+    g.Place<Transition>(TPoint(820, 77));
+    g.Place<Etape>(ETAPE, TPoint(820, 123));
+    g.Place<Action>(TPoint(834, 133));
+    g.Place<Transition>(TPoint(820, 169));
+    g.Place<Etape>(ETAPE_INITIALE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    g.Place<Etape>(ETAPE, TPoint(820, 89));
+    g.Place<Action>(TPoint(834, 99));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 181), TRect(100, 181, 820, 187), 2);
+    g.Place<Transition>(TPoint(1540, 77));
+    g.Place<Etape>(ETAPE, TPoint(1540, 89));
+    g.Place<Action>(TPoint(1554, 99));
+    g.Place<Etape>(ETAPE, TPoint(100, 89), TRect(90, 89, 110, 181), 1);
+    g.Place<Action>(TPoint(114, 99));
+    g.Place<Transition>(TPoint(100, 77));
+    g.Place<Transition>(TPoint(1540, 123));
+    g.Place<DivEt>(TPoint(1540, 135), TRect(1538, 135, 1782, 137), 2);
+    g.Place<Transition>(TPoint(100, 187));
+    g.Place<Transition>(TPoint(820, 157));
+    g.Place<Etape>(ETAPE, TPoint(100, 199));
+    g.Place<Action>(TPoint(114, 209));
+    g.Place<Transition>(TPoint(100, 233));
+    for (int x : {1540, 1780}) {
+        g.Place<Etape>(ETAPE, TPoint(x, 137));
+        g.Place<Action>(TPoint(x + 14, 147));
+    }
+    g.Place<Transition>(TPoint(1780, 171));
+    g.Place<ConvEt>(TPoint(1540, 171), TRect(1538, 171, 1580, 173), 1);
+    g.Place<Transition>(TPoint(1540, 173));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 181), TPoint(1540, 184));
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(conv->LY(), 185);
+    EXPECT_EQ(conv->LNbLiaison(), 3);
+    EXPECT_EQ(conv->LRect().right, 1540);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
