@@ -214,12 +214,15 @@ void Grafcet::ELiaison()
         // A branch whose head (or end) is deleted while the rest of it stays
         // keeps its link: the gap closes and the rest touches the bar again.
         // Only a branch that goes away entirely gives its link back.
-        const auto suite = [this, x](short niveau, bool dessous) {
+        // What follows it in its column may be an element or a divergence
+        // (a branch that divides again), never a convergence: that is where
+        // the branch ends.
+        const auto suite = [this, x](short niveau) {
             return std::any_of(symboles.begin(), symboles.end(), [&](const auto& s) {
                 const short t = s->LType();
-                if (t == ACTION || t == COMMENTAIRE || t == RETOUR || (t >= DIV_OU && t <= CONV_ET))
+                if (t == ACTION || t == COMMENTAIRE || t == RETOUR || t == CONV_OU || t == CONV_ET)
                     return false;
-                return s->LX() == x && (dessous ? s->LY() == niveau : s->LRect().bottom == niveau);
+                return s->LX() == x && s->LY() == niveau;
             });
         };
         const auto retire = [this](short typeBarre, TPoint p) {
@@ -238,7 +241,7 @@ void Grafcet::ELiaison()
         const SGrafcet* haut = BarreDeBranche(symboles, x, y, true);
         if (!haut)
             haut = LSymb(dessus);
-        if (haut && !suite(bas, true)) {
+        if (haut && !suite(bas)) {
             const bool divEt = haut->LType() == DIV_ET || (et && haut->LType() != DIV_OU);
             xmin = static_cast<short>(haut->LRect().left);
             xmax = static_cast<short>(haut->LRect().right);

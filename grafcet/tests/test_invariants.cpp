@@ -573,6 +573,36 @@ TEST(Reduit, AConvergenceGoesDownExactlyToTheLowerBranchJoinedToIt)
     EXPECT_EQ(conv->LRect().right, 1540);
 }
 
+TEST(Reduit, ABranchGoingOnWithADivergenceKeepsItsLinkWhenItsHeadIsDeleted)
+{
+    // Three OR branches, each a transition; the middle one goes on with an
+    // AND bar that has no branch yet. Deleting the middle transition brings
+    // the AND bar up under the OR bar: it is still that branch, so the OR
+    // bar keeps three links, and all three branches follow it when the
+    // chain above grows.
+    Grafcet g;
+    g.Place<Etape>(ETAPE_INITIALE, TPoint(840, 85));
+    g.Place<Action>(TPoint(854, 95));
+    SGrafcet* ou = g.Place<DivOu>(TPoint(840, 119), TRect(840, 119, 1320, 122), 3);
+    for (int x : {840, 1080, 1320})
+        g.Place<Transition>(TPoint(x, 122));
+    g.Place<DivEt>(TPoint(1080, 134), TRect(1078, 134, 1120, 136), 0);
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.Effacer(TPoint(1080, 128), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(ou->LNbLiaison(), 3);
+    EXPECT_EQ(g.LType(TPoint(1080, 123)), DIV_ET);
+
+    EditeurSimule(g).Clic(ETAPE, TPoint(840, 119));
+    ATTEND_ENTIER(g);
+    ASSERT_GT(ou->LY(), 119);
+    for (int x : {840, 1080, 1320}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(g.Test(TPoint(x, ou->LRect().bottom + 1)));
+    }
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
