@@ -97,7 +97,15 @@ public:
     void Ajoute(short type, TPoint& p, short precedent, short inutilise = 0);
     void Insere(short type, TPoint& p, short precedent, TPoint posPrecedent);
     void AjouteDiv(short type, short typeDiv, TPoint branche, TPoint posDiv);
-    void AjouteConv(short a, short b, TPoint posConv, TPoint finBranche);
+    // Joins the branch that ends at finBranche to the convergence at
+    // posConv. False, changing nothing, when the bar would cross another
+    // chain to reach it (LienCroise).
+    bool AjouteConv(short a, short b, TPoint posConv, TPoint finBranche);
+    // Whether joining the branch that ends at finBranche to the convergence
+    // at posConv would lay the bar across another chain: an element of a
+    // column between the bar's end and the branch, between the bar's row
+    // and the level it would go down to.
+    bool LienCroise(TPoint posConv, TPoint finBranche) const;
     void AjouteRetour(TPoint debut, TPoint coin, TPoint fin);
     void Effacer(TPoint p, short cascade);
     void Effacer();

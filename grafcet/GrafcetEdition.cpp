@@ -4,6 +4,8 @@
 // transitions always alternate.
 #include "Grafcet.h"
 
+#include <algorithm>
+
 #include "elements/Elements.h"
 
 namespace {
@@ -265,20 +267,75 @@ void Grafcet::AjouteDiv(short type, short typeDiv, TPoint branche, TPoint posDiv
     Ajoute(type, branche, precedent);
 }
 
-void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
+namespace {
+
+bool DeChaineOuBarre(short t) { return t != ACTION && t != COMMENTAIRE && t != RETOUR; }
+
+// The convergence that covers a point, before any other bar sharing its row.
+const SGrafcet* ConvergenceEn(const Grafcet::ListeSymboles& symboles, TPoint p)
 {
+    for (const auto& s : symboles) {
+        if ((s->LType() == CONV_OU || s->LType() == CONV_ET) && s->Test(p))
+            return s.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool Grafcet::LienCroise(TPoint posConv, TPoint finBranche) const
+{
+    const SGrafcet* barre = ConvergenceEn(symboles, posConv);
+    const SGrafcet* fin = LSymb(finBranche);
+    if (!barre || !fin)
+        return false;
+    TPoint c = finBranche;
+    LPoint(c);
+    const int droite = barre->LRect().right;
+    if (c.x <= droite)
+        return false;
+    // The bar goes down to a branch that ends lower.
+    const int niveau = std::max<int>(barre->LY(), fin->LRect().bottom);
+    for (const auto& s : symboles) {
+        const short t = s->LType();
+        if (!DeChaineOuBarre(t) || s.get() == barre || s.get() == fin)
+            continue;
+        const bool barreAussi = t >= DIV_OU && t <= CONV_ET;
+        const bool entre = barreAussi ? s->LRect().right > droite && s->LRect().left < c.x
+                                      : s->LX() > droite && s->LX() < c.x;
+        if (!entre)
+            continue;
+        // Within the band from the bar's row down to that level; ending on
+        // the bar's row is crossing too when the chain goes on below (a
+        // branch that only ends there is one the bar may reach).
+        const int haut = s->LY();
+        const int bas = s->LRect().bottom;
+        if (haut < niveau && bas > barre->LY())
+            return true;
+        if (haut == niveau && haut > barre->LY())
+            return true;
+        if (bas == barre->LY()) {
+            const short x = s->LX();
+            for (const auto& suite : symboles) {
+                if (DeChaineOuBarre(suite->LType()) && suite->LX() == x && suite->LY() == bas)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
+{
+    // A bar laid across another chain would take it for one of its branches.
+    if (LienCroise(posConv, finBranche))
+        return false;
     TPoint c = finBranche;
     LPoint(c);
     // The convergence is looked for first: a bar right above it (a
     // divergence ending on its top row) covers the same point and must not
     // take the link.
-    const SGrafcet* barre = nullptr;
-    for (const auto& s : symboles) {
-        if ((s->LType() == CONV_OU || s->LType() == CONV_ET) && s->Test(posConv)) {
-            barre = s.get();
-            break;
-        }
-    }
+    const SGrafcet* barre = ConvergenceEn(symboles, posConv);
     // Where the chain below the bar is marked from: inside the convergence,
     // under the row it may share with a bar above.
     const TPoint dansBarre = barre ? TPoint(posConv.x, barre->LY() + 1) : posConv;
@@ -315,6 +372,7 @@ void Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
         SelectDiv(1, deplacement);
         Deplace(0, t);
     }
+    return true;
 }
 
 void Grafcet::AjouteRetour(TPoint debut, TPoint coin, TPoint fin)

@@ -603,6 +603,43 @@ TEST(Reduit, ABranchGoingOnWithADivergenceKeepsItsLinkWhenItsHeadIsDeleted)
     }
 }
 
+TEST(Reduit, ALinkWhoseBarWouldCrossAnotherChainIsRefused)
+{
+    // An OR convergence over columns 100 to 140; at column 820 a chain of
+    // transitions passes its row (one ends on it, the next starts there);
+    // a branch at 1540 ends lower. Joining it would lay the bar across
+    // column 820 and stretch that chain as if it were a branch: refused,
+    // nothing changes. A branch that only ends on the bar's row may still
+    // be reached (the sibling branches of a convergence joined from the far
+    // one first).
+    Grafcet g;
+    g.Place<Transition>(TPoint(100, 181));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 193), TRect(100, 193, 140, 199), 1);
+    g.Place<Etape>(ETAPE, TPoint(100, 199));
+    g.Place<Action>(TPoint(114, 209));
+    g.Place<Transition>(TPoint(820, 181));
+    g.Place<Transition>(TPoint(820, 193));
+    g.Place<Transition>(TPoint(1540, 188));
+    const auto avant = Table(g);
+    EXPECT_TRUE(g.LienCroise(TPoint(100, 193), TPoint(1540, 199)));
+    EXPECT_FALSE(g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 193), TPoint(1540, 199)));
+    EXPECT_EQ(Table(g), avant);
+    EXPECT_EQ(conv->LNbLiaison(), 1);
+
+    // Without the transition that goes on below the row, the one at 820 only
+    // ends there: the link is made.
+    Grafcet h;
+    h.Place<Transition>(TPoint(100, 181));
+    SGrafcet* conv2 = h.Place<ConvOu>(TPoint(100, 193), TRect(100, 193, 140, 199), 1);
+    h.Place<Etape>(ETAPE, TPoint(100, 199));
+    h.Place<Action>(TPoint(114, 209));
+    h.Place<Transition>(TPoint(820, 181));
+    h.Place<Transition>(TPoint(1540, 181));
+    EXPECT_FALSE(h.LienCroise(TPoint(100, 193), TPoint(1540, 192)));
+    EXPECT_TRUE(h.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 193), TPoint(1540, 192)));
+    EXPECT_EQ(conv2->LNbLiaison(), 2);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor

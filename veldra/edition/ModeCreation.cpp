@@ -204,6 +204,10 @@ bool RealiseBranche(Grafcet& g, short outil, TPoint s, TPoint p)
         short t = AUCUN;
         g.LDebut(u, t);
         bool ok = Accroche(g, p, t);
+        // A bar laid across another chain would take it for one of its
+        // branches: such a link is refused before anything is added.
+        if (ok && g.LienCroise(u, TPoint(p.x, p.y - 1)))
+            ok = false;
         if (ok) {
             if (type == CONV_OU && t != TRANSITION) {
                 TPoint r(p.x, p.y + 2);
@@ -310,6 +314,8 @@ void RelacheBranche(veldraWindowView& v, TPoint p)
 namespace {
 
 const char* const GLISSER_BRANCHE = "Glisser au-delà de l'extrémité de la barre pour ajouter une branche";
+const char* const LIEN_CROISE =
+    "Impossible de relier cette branche : la barre passerait sur une autre chaîne";
 
 // The drag of a branch, from a divergence bar (creation) or a convergence
 // bar (linking): what releasing here would do, tried on a copy of the chart.
@@ -345,6 +351,18 @@ Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
     }
     TPoint fin = p;
     short t = AUCUN;
+    if (!ajoute) {
+        // Said rather than left to a release that does nothing.
+        TPoint u(depart.x, depart.y - 1);
+        short tu = AUCUN;
+        g.LDebut(u, tu);
+        TPoint bout = p;
+        short tb = AUCUN;
+        if (Accroche(g, bout, tb) && g.LienCroise(u, TPoint(bout.x, bout.y - 1))) {
+            i.texte = QString::fromUtf8(LIEN_CROISE);
+            return i;
+        }
+    }
     if (ajoute && Accroche(g, fin, t)) {
         if (SGrafcet* e = ElementAuDessus(g, fin, t)) {
             i.surlignes.push_back(e->LRect());

@@ -440,4 +440,37 @@ TEST_F(Gestes, LinkingNamesTheConvergenceAndTheBranchEnd)
     EXPECT_EQ(conv->LNbLiaison(), 2);
 }
 
+// A link whose bar would pass over another chain is refused, and the hint
+// says so before the release: the bar would take that chain for one of its
+// branches.
+TEST_F(Gestes, LinkingAcrossAnotherChainIsRefusedAndSaid)
+{
+    DivergenceOu();
+    Outil(cmd::OUTIL_PREMIER + ETAPE);
+    for (int x : {170, 240}) {
+        Presse({120, 76});
+        Survole({x, 90});
+        Relache({x, 90}); // branches at 170 and 240: transition 77..89, step 89..123
+    }
+    Cree(CONV_OU, {100, 130}); // closes the first branch: transition, then the bar
+    const SGrafcet* conv = Premier(*g, CONV_OU);
+    ASSERT_NE(conv, nullptr);
+    // The middle branch goes on past the bar's row: its transition ends on
+    // that row and a step follows it.
+    Cree(TRANSITION, {170, 123});
+    Cree(ETAPE, {170, conv->LY()});
+    ASSERT_EQ(g->LType(TPoint(170, conv->LY() + 10)), ETAPE);
+    const std::string avant = Octets(*g);
+    const short liens = conv->LNbLiaison();
+
+    Outil(cmd::MODE_LIAISON);
+    const TPoint surBarre(conv->LX() + 20, conv->LY() + 3);
+    Presse(surBarre);
+    Survole({240, 122});
+    EXPECT_EQ(Etat(), QString::fromUtf8("Impossible de relier cette branche : la barre passerait sur une autre chaîne"));
+    Relache({240, 122});
+    EXPECT_EQ(conv->LNbLiaison(), liens);
+    EXPECT_EQ(Octets(*g), avant);
+}
+
 } // namespace
