@@ -15,6 +15,13 @@ constexpr const char* CONDITION_VRAIE = "Condition toujours vraie : ";
 
 bool ToujoursVraie(const std::string& texte) { return texte.size() > 1 && texte[0] == '1'; }
 
+// The action block the action pass reads for a step: what lies at the
+// step's anchor + (14, 10), when it is an action block.
+Action* BlocLu(const Grafcet& g, const SGrafcet& etape)
+{
+    return dynamic_cast<Action*>(g.LSymb(TPoint(etape.LX() + 14, etape.LY() + 10)));
+}
+
 constexpr const char* SANS_RECEPTIVITE =
     "Aucune r\xE9" "ceptivit\xE9 : toutes les transitions valent 1, le grafcet n'attend rien.";
 constexpr const char* SANS_TRANSITION = "Le grafcet n'a aucune transition.";
@@ -45,7 +52,7 @@ bool AucuneAction(Grafcet& g)
     for (const auto& s : g.Symboles()) {
         if (s->LType() != ETAPE && s->LType() != ETAPE_INITIALE)
             continue;
-        auto* bloc = dynamic_cast<Action*>(g.LSymb(TPoint(s->LX() + 14, s->LY() + 10)));
+        auto* bloc = BlocLu(g, *s);
         if (!bloc)
             continue;
         std::string texte;
@@ -260,7 +267,7 @@ int Branche(const Grafcet& g, const SGrafcet& e)
 SGrafcet* EtapeDuBloc(const Grafcet& g, const SGrafcet& bloc)
 {
     for (const auto& s : g.Symboles()) {
-        if (EstEtape(s->LType()) && g.LSymb(TPoint(s->LX() + 14, s->LY() + 10)) == &bloc)
+        if (EstEtape(s->LType()) && BlocLu(g, *s) == &bloc)
             return s.get();
     }
     return nullptr;
@@ -405,7 +412,7 @@ std::vector<EntreeGeneration> ToujoursVraies(Grafcet& g)
     for (const auto& s : g.Symboles()) {
         if (s->LType() != ETAPE && s->LType() != ETAPE_INITIALE)
             continue;
-        auto* bloc = dynamic_cast<Action*>(g.LSymb(TPoint(s->LX() + 14, s->LY() + 10)));
+        auto* bloc = BlocLu(g, *s);
         if (!bloc)
             continue;
         std::string texte;
@@ -524,6 +531,7 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
         avertissements.push_back(std::move(e));
     for (auto& e : avertissements) {
         r.avertissements.push_back(e.libelle);
+        e.avertissement = true;
         r.entrees.push_back(std::move(e));
     }
     return r;

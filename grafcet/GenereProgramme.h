@@ -16,6 +16,8 @@ struct EntreeGeneration {
     std::string texte;
     std::string libelle;
     std::vector<SGrafcet*> elements;
+    // A warning: it does not make the generation fail.
+    bool avertissement = false;
 };
 
 // One generation run, as the editor's "Generer" command runs it: the

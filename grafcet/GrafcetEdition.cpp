@@ -359,12 +359,17 @@ bool Grafcet::AjouteConv(short, short, TPoint posConv, TPoint finBranche)
         }
     }
     if (plusBas) {
-        // The branch reaches lower than the bar: the bar and what follows go down.
-        TPoint d = finBranche;
-        short type = AUCUN;
-        coord(d, type);
-        // Down to the branch's end exactly, when the bar is known.
-        const short t = static_cast<short>(barre ? basBranche - barre->LY() : d.y - posConv.y);
+        // The branch reaches lower than the bar: the bar and what follows go
+        // down, to the branch's end exactly when the bar is known.
+        short t = 0;
+        if (barre) {
+            t = static_cast<short>(basBranche - barre->LY());
+        } else {
+            TPoint d = finBranche;
+            short type = AUCUN;
+            coord(d, type);
+            t = static_cast<short>(d.y - posConv.y);
+        }
         short copie = t;
         SelectS(dansBarre, static_cast<short>(finBranche.x), copie);
         // Divergences below the bar take their other branches along.

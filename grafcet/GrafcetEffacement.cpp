@@ -208,15 +208,13 @@ void Grafcet::ELiaison()
         const short x = e->LX();
         const short y = e->LY();
         const short bas = static_cast<short>(e->LRect().bottom);
-        short xmin = 0;
-        short xmax = 0;
 
-        // A branch whose head (or end) is deleted while the rest of it stays
-        // keeps its link: the gap closes and the rest touches the bar again.
-        // Only a branch that goes away entirely gives its link back.
-        // What follows it in its column may be an element or a divergence
-        // (a branch that divides again), never a convergence: that is where
-        // the branch ends.
+        // A branch whose head is deleted while the rest of it stays keeps its
+        // link on the divergence: the gap closes and the rest touches the bar
+        // again. Only a branch that goes away entirely gives that link back.
+        // What follows the head in its column may be an element or a
+        // divergence (a branch that divides again), never a convergence: that
+        // is where the branch ends.
         const auto suite = [this, x](short niveau) {
             return std::any_of(symboles.begin(), symboles.end(), [&](const auto& s) {
                 const short t = s->LType();
@@ -237,29 +235,25 @@ void Grafcet::ELiaison()
         // branch's top (or the convergence whose top is the branch's
         // bottom), looked for before whatever else covers the point above or
         // below: a bar right under another bar would otherwise be missed.
-        TPoint dessus(x, y - 2);
         const SGrafcet* haut = BarreDeBranche(symboles, x, y, true);
         if (!haut)
-            haut = LSymb(dessus);
+            haut = LSymb(TPoint(x, y - 2));
         if (haut && !suite(bas)) {
             const bool divEt = haut->LType() == DIV_ET || (et && haut->LType() != DIV_OU);
-            xmin = static_cast<short>(haut->LRect().left);
-            xmax = static_cast<short>(haut->LRect().right);
-            const short xp = LXmax(xmin, xmax, x, y);
+            const short xp = LXmax(static_cast<short>(haut->LRect().left),
+                                   static_cast<short>(haut->LRect().right), x, y);
             if (divEt)
                 retire(DIV_ET, TPoint(xp + 2, y - 2));
             else
                 retire(DIV_OU, TPoint(xp, y));
         }
-        TPoint dessous(x, bas);
         const SGrafcet* bas0 = BarreDeBranche(symboles, x, bas, false);
         if (!bas0)
-            bas0 = LSymb(dessous);
+            bas0 = LSymb(TPoint(x, bas));
         if (bas0) {
             const bool convEt = bas0->LType() == CONV_ET || (et && bas0->LType() != CONV_OU);
-            xmin = static_cast<short>(bas0->LRect().left);
-            xmax = static_cast<short>(bas0->LRect().right);
-            const short xp = LXmax(xmin, xmax, x, bas);
+            const short xp = LXmax(static_cast<short>(bas0->LRect().left),
+                                   static_cast<short>(bas0->LRect().right), x, bas);
             retire(convEt ? CONV_ET : CONV_OU, TPoint(xp, bas));
         }
     }

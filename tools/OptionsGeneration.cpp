@@ -2,7 +2,6 @@
 // so that both accept the same arguments and refuse them the same way.
 #include "OptionsGeneration.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -110,10 +109,11 @@ ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g)
 
 void EcritAvertissements(const ResultatGeneration& r)
 {
-    // The warnings are the last entries, each said with its place.
-    const std::size_t n = std::min(r.avertissements.size(), r.entrees.size());
-    for (std::size_t i = r.entrees.size() - n; i < r.entrees.size(); ++i)
-        std::cerr << Cp1252VersUtf8(r.entrees[i].texte) << '\n';
+    // Each said with its place.
+    for (const auto& e : r.entrees) {
+        if (e.avertissement)
+            std::cerr << Cp1252VersUtf8(e.texte) << '\n';
+    }
 }
 
 void EcritDialogueGeneration(const ResultatGeneration& r)

@@ -105,7 +105,8 @@ Creation PlanCreation(const Grafcet& g, short outil, TPoint p);
 bool RealiseCreation(Grafcet& g, short outil, Creation& plan);
 // Completes a branch dragged from `depart` (the tracker's origin) and
 // released at p, from a divergence bar or to a convergence bar; whether
-// the chart changed.
-bool RealiseBranche(Grafcet& g, short outil, TPoint depart, TPoint p);
+// the chart changed. `croise`, when given, tells whether a link was refused
+// because its bar would pass over another chain.
+bool RealiseBranche(Grafcet& g, short outil, TPoint depart, TPoint p, bool* croise = nullptr);
 
 } // namespace edition

@@ -179,7 +179,7 @@ bool RealiseCreation(Grafcet& g, short outil, Creation& plan)
     return g.Symboles().size() != avant;
 }
 
-bool RealiseBranche(Grafcet& g, short outil, TPoint s, TPoint p)
+bool RealiseBranche(Grafcet& g, short outil, TPoint s, TPoint p, bool* croise)
 {
     TPoint u(s.x, s.y - 1);
     const short type = g.LType(u);
@@ -206,8 +206,11 @@ bool RealiseBranche(Grafcet& g, short outil, TPoint s, TPoint p)
         bool ok = Accroche(g, p, t);
         // A bar laid across another chain would take it for one of its
         // branches: such a link is refused before anything is added.
-        if (ok && g.LienCroise(u, TPoint(p.x, p.y - 1)))
+        if (ok && g.LienCroise(u, TPoint(p.x, p.y - 1))) {
             ok = false;
+            if (croise)
+                *croise = true;
+        }
         if (ok) {
             if (type == CONV_OU && t != TRANSITION) {
                 TPoint r(p.x, p.y + 2);
@@ -329,11 +332,12 @@ Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
     SurligneBarre(i, g, barre, divergence);
     i.curseur = divergence ? Qt::SizeHorCursor : Qt::PointingHandCursor;
     bool ajoute = false;
+    bool croise = false;
     std::vector<short> types;
     TPoint premier;
     if (auto copie = CopieGrafcet(g)) {
         const std::size_t avant = copie->Symboles().size();
-        ajoute = RealiseBranche(*copie, v.Tool, depart, p);
+        ajoute = RealiseBranche(*copie, v.Tool, depart, p, &croise);
         types = Ajoutes(*copie, avant);
         if (!types.empty())
             premier = copie->Symboles()[avant]->LAncre();
@@ -351,17 +355,10 @@ Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
     }
     TPoint fin = p;
     short t = AUCUN;
-    if (!ajoute) {
+    if (croise) {
         // Said rather than left to a release that does nothing.
-        TPoint u(depart.x, depart.y - 1);
-        short tu = AUCUN;
-        g.LDebut(u, tu);
-        TPoint bout = p;
-        short tb = AUCUN;
-        if (Accroche(g, bout, tb) && g.LienCroise(u, TPoint(bout.x, bout.y - 1))) {
-            i.texte = QString::fromUtf8(LIEN_CROISE);
-            return i;
-        }
+        i.texte = QString::fromUtf8(LIEN_CROISE);
+        return i;
     }
     if (ajoute && Accroche(g, fin, t)) {
         if (SGrafcet* e = ElementAuDessus(g, fin, t)) {
