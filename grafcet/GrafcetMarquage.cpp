@@ -146,8 +146,21 @@ void Grafcet::SelectConv(TPoint p, short x0, short& dy)
         return;
     const int xmin = barre->LRect().left;
     const int xmax = barre->LRect().right;
+    // A divergence right above the bar stands for an empty branch closed at
+    // once, and is stretched like one; but not when branches hang from it:
+    // they would be left behind.
+    const auto porteBranches = [this, barre](const SGrafcet& div) {
+        const int bas = div.LRect().bottom;
+        return std::any_of(symboles.begin(), symboles.end(), [&](const auto& s) {
+            return s.get() != barre && DeChaine(*s) && s->LY() == bas && div.LRect().left <= s->LX()
+                && s->LX() <= div.LRect().right;
+        });
+    };
     for (auto& e : symboles) {
         const int bas = e->LRect().bottom;
+        const short te = e->LType();
+        if ((te == DIV_OU || te == DIV_ET) && porteBranches(*e))
+            continue;
         if (DeChaine(*e) && xmin <= e->LX() && e->LX() <= xmax && (bas == p.y - 1 || bas == p.y)
             && e->LX() != x0 && e->LitModif() == 0) {
             // Every other branch keeps reaching the bar: its end shrinks within

@@ -49,8 +49,26 @@ void Grafcet::RazModif()
 
 void Grafcet::Deplace(short dx, short dy)
 {
+    // A return link's end lies on its target step's anchor: when the step's
+    // top moves with its chain (a gap closed or opened above it), the end
+    // goes with it, or the link would point at whatever comes there next.
+    std::vector<Retour*> suivent;
+    for (auto& r : symboles) {
+        if (r->LType() != RETOUR || r->LitModif() == 3)
+            continue;
+        auto* retour = static_cast<Retour*>(r.get());
+        for (const auto& s : symboles) {
+            const short m = s->LitModif();
+            if (EstEtape(s->LType()) && s->LAncre() == retour->LFin() && (m == 1 || m == 4)) {
+                suivent.push_back(retour);
+                break;
+            }
+        }
+    }
     for (auto& s : symboles)
         s->Deplace(dx, dy);
+    for (Retour* r : suivent)
+        r->DeplaceFin(dx, dy);
 }
 
 bool Grafcet::LRegion(TRect sel, TRect& limites)

@@ -70,8 +70,11 @@ void Grafcet::MString(TPoint p, std::string texte)
 bool Grafcet::coord(TPoint& p, short& type) const
 {
     type = AUCUN;
+    // A return link is not part of the chain it leaves: one that jumps down
+    // covers the column below its start, and would carry the walk past the
+    // elements in between.
     for (const auto& s : symboles) {
-        if (s->coord(p, type))
+        if (s->LType() != RETOUR && s->coord(p, type))
             return true;
     }
     return false;

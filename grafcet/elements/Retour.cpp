@@ -46,3 +46,9 @@ void Retour::Deplace(short dx, short dy)
     rect.top += dy;
     modif = 0;
 }
+
+void Retour::DeplaceFin(short dx, short dy)
+{
+    rect.right += dx;
+    rect.bottom += dy;
+}

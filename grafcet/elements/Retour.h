@@ -20,4 +20,8 @@ public:
     void Dessine(TDC& dc) override;
     bool Test(TPoint p) override;
     void Deplace(short dx, short dy) override;
+    // The end, where the target step's anchor is: it follows the step when
+    // the step moves with its chain.
+    TPoint LFin() const { return TPoint(rect.right, rect.bottom); }
+    void DeplaceFin(short dx, short dy);
 };

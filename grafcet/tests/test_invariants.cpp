@@ -139,6 +139,17 @@ std::string Texte(const std::vector<std::string>& lignes)
     return t;
 }
 
+// The table's lines in order: a recovery appends what it puts back.
+std::string Trie(const std::string& table)
+{
+    std::istringstream in(table);
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(in, l);)
+        lignes.push_back(l);
+    std::sort(lignes.begin(), lignes.end());
+    return Texte(lignes);
+}
+
 #define ATTEND_ENTIER(g) EXPECT_TRUE(Defauts(g).empty()) << Texte(Defauts(g))
 
 SGrafcet* Premier(const Grafcet& g, short type, int x)
@@ -1070,3 +1081,119 @@ TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
 }
 
 } // namespace
+
+namespace {
+
+// A chain of an initial step and three steps with their transitions, its
+// last transition at 212..224, and a return link from there to the step at
+// 132 (the anchor the linking tool gives it).
+Grafcet& BoucleSur132(Grafcet& g)
+{
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    for (int y : {74, 120, 166}) { // T y..y+12, step y+12..y+46
+        p = TPoint(100, y);
+        g.Ajoute(ETAPE, p, ETAPE);
+    }
+    p = TPoint(100, 212);
+    g.Ajoute(TRANSITION, p, ETAPE);
+    g.AjouteRetour(TPoint(100, 224), TPoint(70, 234), TPoint(100, 132));
+    return g;
+}
+
+const SGrafcet* LeRetour(const Grafcet& g)
+{
+    for (const auto& s : g.Symboles())
+        if (s->LType() == RETOUR)
+            return s.get();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Reduit, AReturnLinkEndFollowsItsTargetStepWhenTheChainMoves)
+{
+    // Deleting the step above the target closes the gap: the target goes up
+    // 34 with the link's start, and the link's end goes with them. Before, the
+    // end stayed and the link pointed at the transition that came there.
+    Grafcet g;
+    BoucleSur132(g);
+    const SGrafcet* retour = LeRetour(g);
+    g.Effacer(TPoint(100, 100), 0);
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(retour->LY(), 190);
+    EXPECT_EQ(TPoint(retour->LRect().right, retour->LRect().bottom), TPoint(100, 98));
+    EXPECT_EQ(g.LType(TPoint(100, 99)), ETAPE);
+
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(retour->LY(), 224);
+    EXPECT_EQ(TPoint(retour->LRect().right, retour->LRect().bottom), TPoint(100, 132));
+
+    // A step inserted above the target pushes the end down with it.
+    EditeurSimule(g).Clic(ETAPE, TPoint(100, 60));
+    ATTEND_ENTIER(g);
+    const SGrafcet* cible = g.LSymb(TPoint(retour->LRect().right, retour->LRect().bottom + 1));
+    ASSERT_NE(cible, nullptr);
+    EXPECT_TRUE(EstEtape(cible->LType()));
+    EXPECT_EQ(cible->LAncre(), TPoint(retour->LRect().right, retour->LRect().bottom));
+}
+
+TEST(Reduit, ALinkJumpingDownIsNoPartOfTheChainItLeaves)
+{
+    // A link from the bottom of the transition at 120..132 down to the step
+    // at 178, listed before the chain's elements. Walking the chain from
+    // below its start finds the step at 132, not the link's end; deleting the
+    // step above moves everything below up, and recovering puts it back.
+    Grafcet g;
+    g.Place<Retour>(TPoint(100, 132), TPoint(70, 142), TPoint(100, 178));
+    g.Place<Etape>(ETAPE_INITIALE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    for (int y : {74, 120, 166}) {
+        g.Place<Transition>(TPoint(100, y));
+        g.Place<Etape>(ETAPE, TPoint(100, y + 12));
+        g.Place<Action>(TPoint(114, y + 22));
+    }
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+    TPoint p(100, 140);
+    short type = AUCUN;
+    ASSERT_TRUE(g.coord(p, type));
+    EXPECT_EQ(p, TPoint(100, 166));
+    EXPECT_EQ(type, ETAPE);
+
+    const std::string avant = Table(g);
+    g.Effacer(TPoint(100, 100), 0);
+    ATTEND_ENTIER(g);
+    const auto en = [&g](short type, int y) {
+        return std::any_of(g.Symboles().begin(), g.Symboles().end(),
+                           [&](const auto& s) { return s->LType() == type && s->LAncre() == TPoint(100, y); });
+    };
+    EXPECT_TRUE(en(TRANSITION, 86)); // from 120
+    EXPECT_TRUE(en(ETAPE, 98));      // from 132
+    EXPECT_TRUE(en(ETAPE, 144));     // from 178
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Trie(Table(g)), Trie(avant));
+}
+
+TEST(Reduit, ADivergenceThatCarriesBranchesIsNotStretchedOntoAConvergence)
+{
+    // An OR bar whose branches hang at 900 and 1620, and an OR convergence
+    // under the branch at 900, with nothing in the bar's own column. Deleting
+    // that branch brings the convergence up against the bar; recovering it
+    // must take the convergence down again, not stretch the bar (the branch
+    // at 1620 would be left hanging in the air).
+    Grafcet g;
+    g.Place<DivOu>(TPoint(180, 130), TRect(180, 130, 1620, 133), 2);
+    g.Place<Transition>(TPoint(900, 133), TRect(896, 133, 910, 179), "");
+    g.Place<ConvOu>(TPoint(180, 179), TRect(180, 179, 900, 185), 0);
+    g.Place<Transition>(TPoint(1620, 133));
+    g.Place<Transition>(TPoint(180, 185));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+    const std::string avant = Table(g);
+    g.Effacer(TPoint(900, 177), 0);
+    ATTEND_ENTIER(g);
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Trie(Table(g)), Trie(avant));
+}
