@@ -2,6 +2,7 @@
 // compiles to one coded record against the operative part.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "pop/Hexa.h"
 #include "pop/POpera.h"
@@ -223,8 +224,15 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             int emis = code;
             if (code == 6) {
                 emis = 5;
-                if (source == 0)
+                // The opposite of the value written must fit the field too;
+                // the smallest integer has no opposite at all.
+                if (source == 0) {
+                    if (k == std::numeric_limits<int>::min())
+                        return false;
                     k = -k;
+                    if (!Tient(k, 4))
+                        return false;
+                }
             }
             record = "F" + hexa::X2(emis) + (source == 0 ? "0" + hexa::X4(k) : "1" + hexa::X2(k));
             composant copie = r;

@@ -194,6 +194,13 @@ TEST_F(Compilateurs, Actions)
         {"P|", 5, "", "", false},
         {"P=NUL|", 5, "", "", true},      // no constant numbered 7
         {"REC=100|", 2, "F050FFFFFF9C", "", true},
+        // Function 6 writes the opposite of its value, which must fit too:
+        // the smallest integer (written, or read from too large a number)
+        // has none.
+        {"REC=-100|", 2, "F0500064", "", true},
+        {"REC=-70000|", 2, "", "", false},
+        {"REC=-2147483648|", 2, "", "", false},
+        {"RE=2147483648|", 2, "", "", false},
         {"REC=100|REC=100|", 2, "F050FFFFFF9CF050FFFFFF9C", "", true},
         {"REC=W3|", 2, "F05103", "", true},
         // A number too large for its field is an error of the item, never cut.
