@@ -69,10 +69,17 @@ std::vector<TPoint> Grafcet::Branches(bool divergence, TPoint p, short n)
 {
     // All the branches are listed before any is followed: following one may
     // enumerate the branches of another bar, which clears the marks.
+    // A count above the branches there (a damaged file) ends the list at
+    // the last branch found: none is followed twice.
     RazModif();
     std::vector<TPoint> liste;
-    for (short k = 0; k < n; ++k)
-        liste.push_back(divergence ? LDivergence(k, n, p) : LConvergence(k, n, p));
+    for (short k = 0; k < n; ++k) {
+        bool trouve = false;
+        const TPoint b = divergence ? LDivergence(k, n, p, &trouve) : LConvergence(k, n, p, &trouve);
+        if (!trouve)
+            break;
+        liste.push_back(b);
+    }
     RazModif();
     return liste;
 }

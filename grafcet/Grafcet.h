@@ -46,6 +46,9 @@ public:
     // Reads a diagram file from the stream's position and appends its elements.
     // Returns false when the file ended before the records it announces: the
     // elements of the complete records are kept, the broken record is not.
+    // A bar's link count is taken from the file as far as the chart bears
+    // it out: a count above the branches that touch the bar is brought down
+    // to them, so that nothing follows branches that are not there.
     bool LFichier(FILE* f);
 
     // ---- lookups by position ----
@@ -72,8 +75,10 @@ public:
     short LNbSymb(short type) const;
     SGrafcet* LSymb(short n, short type) const;
     short Rang(TPoint p, short type) const;
-    TPoint LDivergence(short i, short n, TPoint p);
-    TPoint LConvergence(short i, short n, TPoint p);
+    // The next branch of the bar at p not yet returned (marked); when every
+    // branch has been returned, *trouve (if given) is false.
+    TPoint LDivergence(short i, short n, TPoint p, bool* trouve = nullptr);
+    TPoint LConvergence(short i, short n, TPoint p, bool* trouve = nullptr);
 
     // ---- marks, moves and selection ----
 
@@ -206,6 +211,8 @@ private:
     std::vector<Defaut> defauts;
 
 private:
+    bool LitEnregistrements(FILE* f);
+    void RepareLiaisons();
     // Moves p to the attach point of the element just placed (p.y + 2, then coord).
     void VaAuBout(TPoint& p) const;
     void PlaceEtape(short type, TPoint p);

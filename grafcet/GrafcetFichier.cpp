@@ -85,6 +85,36 @@ bool Grafcet::EFichier(FILE* f) const
 
 bool Grafcet::LFichier(FILE* f)
 {
+    const bool complet = LitEnregistrements(f);
+    RepareLiaisons();
+    return complet;
+}
+
+void Grafcet::RepareLiaisons()
+{
+    for (auto& s : symboles) {
+        const short t = s->LType();
+        if (t != DIV_OU && t != DIV_ET && t != CONV_OU && t != CONV_ET)
+            continue;
+        const bool divergence = t == DIV_OU || t == DIV_ET;
+        const int niveau = divergence ? s->LRect().bottom : s->LY();
+        short touchent = 0;
+        for (const auto& b : symboles) {
+            const short tb = b->LType();
+            if (b == s || tb == ACTION || tb == COMMENTAIRE || tb == RETOUR)
+                continue;
+            if (b->LX() < s->LRect().left || b->LX() > s->LRect().right)
+                continue;
+            if ((divergence ? b->LY() : b->LRect().bottom) == niveau && touchent < std::numeric_limits<short>::max())
+                ++touchent;
+        }
+        if (s->LNbLiaison() > touchent)
+            s->MNbLiaison(touchent);
+    }
+}
+
+bool Grafcet::LitEnregistrements(FILE* f)
+{
     Lecteur lire(f);
     short nombre = 0;
     if (!lire.Mot(nombre))

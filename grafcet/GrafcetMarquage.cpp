@@ -128,7 +128,10 @@ void Grafcet::SelectDiv(short marque, short& dy)
             TPoint lp;
             const short n = d.LLiaison(lp);
             for (short k = 0; k < n; ++k) {
-                const TPoint b = LDivergence(k, n, lp);
+                bool trouve = false;
+                const TPoint b = LDivergence(k, n, lp, &trouve);
+                if (!trouve)
+                    break;
                 // The divergence moves whole, so each branch follows whole, with
                 // the whole move: none of them absorbs it.
                 short dyBranche = dy;

@@ -220,7 +220,7 @@ short Grafcet::Rang(TPoint p, short type) const
     return n;
 }
 
-TPoint Grafcet::LDivergence(short, short, TPoint p)
+TPoint Grafcet::LDivergence(short, short, TPoint p, bool* trouve)
 {
     // The divergence just above p gives the span of its branches; the level
     // is the bar's attach point. The branch head returned is marked 6 so
@@ -238,13 +238,17 @@ TPoint Grafcet::LDivergence(short, short, TPoint p)
         if (s->LY() == niveau && xmin <= s->LX() && s->LX() <= xmax
             && (m == 0 || m == 2 || m == 7)) {
             s->SetModif(6);
+            if (trouve)
+                *trouve = true;
             return TPoint(s->LX(), niveau);
         }
     }
+    if (trouve)
+        *trouve = false;
     return TPoint(xmin, niveau);
 }
 
-TPoint Grafcet::LConvergence(short, short, TPoint p)
+TPoint Grafcet::LConvergence(short, short, TPoint p, bool* trouve)
 {
     short xmin = static_cast<short>(p.x);
     short xmax = static_cast<short>(p.x);
@@ -255,8 +259,12 @@ TPoint Grafcet::LConvergence(short, short, TPoint p)
         if (s->LRect().bottom == niveau && xmin <= s->LX() && s->LX() <= xmax
             && s->LitModif() == 0) {
             s->SetModif(5);
+            if (trouve)
+                *trouve = true;
             return TPoint(s->LX(), niveau);
         }
     }
+    if (trouve)
+        *trouve = false;
     return TPoint(xmin, niveau);
 }

@@ -63,6 +63,7 @@ public:
     short LY() const { return y; }
     const TRect& LRect() const { return rect; }
     short LNbLiaison() const { return liaison; }
+    void MNbLiaison(short n) { liaison = n; }
     short LErreur() const { return erreur; }
     void MErreur(short e) { erreur = e; }
 

@@ -90,6 +90,23 @@ TEST_F(Generation, OrDivergenceListsEachBranch)
     EXPECT_EQ(Structure().substr(0, 18), "E00IA00R0000101002");
 }
 
+TEST_F(Generation, ABarCountingMoreLinksThanBranchesListsEachBranchOnce)
+{
+    // Counts far above the branches drawn (as a damaged file may hold them,
+    // before the reader brings them down): each branch is followed once,
+    // and the program is the one of the right counts.
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(DIV_OU, TPoint(100, 74), ETAPE_INITIALE);
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(100, 77), TPoint(100, 76));
+    g.AjouteDiv(ETAPE, DIV_OU, TPoint(160, 77), TPoint(100, 76));
+    const std::string juste = Genere().texte;
+    ASSERT_FALSE(juste.empty());
+    for (const auto& s : g.Symboles())
+        if (s->LType() == DIV_OU)
+            s->MNbLiaison(32767);
+    EXPECT_EQ(Genere().texte, juste);
+}
+
 TEST_F(Generation, AndDivergenceAfterATransition)
 {
     Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
