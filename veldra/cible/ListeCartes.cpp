@@ -60,6 +60,13 @@ ListeCartes ListeCartes::Lit(const std::string& donnees)
         return liste;
     }
     const auto n = static_cast<short>(static_cast<unsigned short>(tete[0] | (tete[1] << 8)));
+    // A negative count cannot be right: the list is damaged, not empty, and
+    // the byte after it is no editing flag.
+    if (n < 0) {
+        liste.complet = false;
+        std::fclose(f);
+        return liste;
+    }
     for (short i = 0; i < n; ++i) {
         unsigned char r[TAILLE_CARTE];
         if (std::fread(r, 1, TAILLE_CARTE, f) != TAILLE_CARTE) {

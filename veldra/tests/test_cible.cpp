@@ -257,6 +257,21 @@ TEST_F(Cible, TruncatedCardListOffersTheCardsReadAndSaysSo)
     EXPECT_TRUE(messages[0].texte.contains("incomplète"));
 }
 
+TEST_F(Cible, NegativeCardCountIsADamagedListNotAnEmptyOne)
+{
+    // A count of -1 followed by a byte that would read as "editing allowed".
+    fixtures::Ecrit(donnees + "LISTE.CAR", Octets{0xFF, 0xFF, 0x01});
+    const ListeCartes liste = ListeCartes::Lit(donnees);
+    EXPECT_TRUE(liste.lue);
+    EXPECT_FALSE(liste.complet);
+    EXPECT_FALSE(liste.edition);
+    EXPECT_TRUE(liste.cartes.empty());
+    char carte = 0;
+    TCarteC d(nullptr, &carte);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].texte.contains("incomplète"));
+}
+
 // ---- port settings ----
 
 TEST_F(Cible, PortSettingIsShownAndWritten)
