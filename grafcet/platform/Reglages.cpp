@@ -1,5 +1,6 @@
 #include "platform/Reglages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +109,9 @@ Reglages::Reglages(std::string c) : chemin(std::move(c))
     std::string ligne;
     Section* courante = nullptr;
     while (std::getline(in, ligne)) {
+        // A NUL byte could not be written back (the file is text): it reads
+        // as a space, as it would be saved.
+        std::replace(ligne.begin(), ligne.end(), '\0', ' ');
         const std::string t = Rogne(ligne);
         if (t.empty() || t[0] == ';' || t[0] == '#')
             continue;
@@ -170,10 +174,11 @@ std::string Reglages::Lit(const std::string& cle, const std::string& valeur,
 
 void Reglages::Ecrit(const std::string& cle, const std::string& valeur, const std::string& donnee)
 {
-    // A value must stay on one line of the file.
+    // A value must stay on one line of the file, and be text: a NUL byte
+    // would cut it there when saved.
     std::string propre = donnee;
     for (char& c : propre) {
-        if (c == '\n' || c == '\r')
+        if (c == '\n' || c == '\r' || c == '\0')
             c = ' ';
     }
     Section* s = Trouve(cle);

@@ -70,6 +70,24 @@ TEST(Reglages, WritesAndReadsBack)
     EXPECT_FALSE(erreur.empty());
 }
 
+TEST(Reglages, ANulByteIsReadAsItIsWritten)
+{
+    // A NUL inside a value, in the file and given to Ecrit: what is read is
+    // what is written back, a space where the NUL was, nothing cut.
+    using namespace std::string_literals;
+    Dossier d("veldra-reglages");
+    const std::string chemin = (d / "v.ini").string();
+    EcritTexte(d / "v.ini", "[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nP_OPERA=Per\0ceuse\n"s);
+    Reglages r(chemin);
+    EXPECT_EQ(r.NomPop(), "Per ceuse");
+    r.Ecrit(Reglages::CLE_VELDRA, "PATH", "/srv\0/veldra"s);
+    std::string erreur;
+    ASSERT_TRUE(r.Sauve(&erreur)) << erreur;
+    const Reglages relu(chemin);
+    EXPECT_EQ(relu.NomPop(), "Per ceuse");
+    EXPECT_EQ(relu.RepertoireDonnees(), "/srv /veldra/");
+}
+
 TEST(Reglages, LocationFromTheEnvironment)
 {
     const char* avant = std::getenv("VELDRA_SETTINGS");
