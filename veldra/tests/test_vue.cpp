@@ -21,6 +21,7 @@
 #include "elements/Textes.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
+#include "impression/ServicesImpression.h"
 #include "vue/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
@@ -328,12 +329,14 @@ TEST(ConstructionVue, PrintingAllowsAPageSizedView)
 {
     Vue v;
     const QSize ecran = v.vue->TailleMaximale();
-    bool impression = true;
-    veldraWindowView::Impression = [&] { return impression; };
-    EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
-    impression = false;
+    int compteur = 0;
+    ServicesImpression impression(compteur);
+    v.vue->SuitImpression(&impression);
+    {
+        ImpressionEnCours enCours(compteur);
+        EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
+    }
     EXPECT_EQ(v.vue->TailleMaximale(), ecran);
-    veldraWindowView::Impression = nullptr;
 }
 
 // ---- painting ----
@@ -449,22 +452,23 @@ TEST(PeintureVue, PrintingDrawsThePageWithoutTheViewsMapping)
     Defile(*v.vue, 4, 2);
     v.vue->Mode = 1;
     v.vue->SelHandle = std::make_unique<CadreSelection>(TRect(0, 0, 60, 60), 16, 5);
-    veldraWindowView::Impression = [] { return true; };
+    int compteur = 0;
+    ServicesImpression impression(compteur);
+    v.vue->SuitImpression(&impression);
     QImage page(300, 300, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
+        ImpressionEnCours enCours(compteur);
         QPainter p(&page);
         v.vue->Peint(p);
     }
-    veldraWindowView::Impression = nullptr;
     // Diagram units are the page's pixels; no selection frame on paper.
     EXPECT_EQ(Pixel(page, QPoint(DANS_BOITE.x, DANS_BOITE.y)), CYAN);
     EXPECT_TRUE(Sombre(Pixel(page, QPoint(BORD_BOITE.x, BORD_BOITE.y))));
     EXPECT_EQ(Pixel(page, QPoint(2, 2)), QColor(Qt::white));
     // The screen still shows the view's own mapping while printing.
-    veldraWindowView::Impression = [] { return true; };
+    ImpressionEnCours enCours(compteur);
     const QImage ecran = Capture(*v.vue);
-    veldraWindowView::Impression = nullptr;
     EXPECT_EQ(Pixel(ecran, v.vue->VersEcran(DANS_BOITE)), CYAN);
 }
 

@@ -19,10 +19,7 @@
 #include "vue/Select.h"
 #include "vue/SurfaceQt.h"
 #include "edition/Edition.h"
-#include "generation/BGene.h"
-#include "generation/CommandeGeneration.h"
-#include "SelectionCible.h"
-#include <QDir>
+#include "impression/EtatImpression.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -77,8 +74,6 @@ QByteArray PictureSvg(const std::string& document)
 
 } // namespace
 
-std::function<bool()> veldraWindowView::Impression;
-
 veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
     : QAbstractScrollArea(parent), Doc(&doc)
 {
@@ -130,7 +125,7 @@ TPoint veldraWindowView::VersDiagramme(QPoint p) const
     return TPoint((p.x() + d.x()) / Zoom, (p.y() + d.y()) / Zoom);
 }
 
-bool veldraWindowView::EnImpression() { return Impression && Impression(); }
+bool veldraWindowView::EnImpression() const { return impression && impression->EnCours(); }
 
 QSize veldraWindowView::TailleMaximale() const
 {
@@ -211,7 +206,11 @@ void veldraWindowView::Peint(QPainter& p)
         PeintEcran(p);
         return;
     }
-    // One page: the diagram alone, with the page's mapping.
+    PeintDiagramme(p);
+}
+
+void veldraWindowView::PeintDiagramme(QPainter& p) const
+{
     if (Grafcet* g = Doc->PGraf()) {
         SurfaceQt surface(p, SurfaceQt::TRAITS_ECHELLE);
         g->Dessine(surface);
@@ -363,14 +362,6 @@ bool veldraWindowView::Execute(int id)
     case cmd::COPIER_VERS:
         CopieVersPressePapiers();
         return true;
-    case cmd::GENERER:
-        if (Doc) {
-            GenDialog = GenereDepuis(this, *Doc, SelectionCible::Courante(), QDir::currentPath());
-            if (GenDialog)
-                connect(GenDialog.data(), &BGene::Commande, this, &veldraWindowView::Commande);
-            emit DiagrammeModifie(); // the generated flag and the error marks changed
-        }
-        return true;
     default: {
         const short mode = Mode, outil = Tool;
         const bool gere = edition::Execute(*this, id);
@@ -393,7 +384,6 @@ bool veldraWindowView::Etat(int id, EtatCommande& etat)
         etat.coche = Zoom == id - cmd::ZOOM1 + 1;
         return true;
     case cmd::COPIER_VERS:
-    case cmd::GENERER:
         etat.actif = true;
         etat.coche = false;
         return true;

@@ -15,7 +15,7 @@ class QPainter;
 class TGrafDoc;
 class Select;
 class CadreSelection;
-class BGene;
+class EtatImpression;
 
 // The view of a diagram document: the chart at zoom 1, 2 or 3 in a window
 // that scrolls over the whole drawing area at every zoom, the selection
@@ -46,11 +46,11 @@ public:
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;
 
-    // Set by the application: true while it prints or shows a print
-    // preview. Peint then draws the diagram alone, as one page, with the
-    // painter's own mapping (the page's) instead of the view's zoom and
-    // scroll. The screen's paint pass never follows it.
-    static std::function<bool()> Impression;
+    // The printing state the view follows (the application's printing
+    // services; none: never printing). While it is printing, Peint draws
+    // the diagram alone, as one page, and the view may be given a page's
+    // size. The screen's paint pass never follows it.
+    void SuitImpression(const EtatImpression* etat) { impression = etat; }
     // The largest size the view may be given: 32000 by 32000 pixels while
     // printing, so that a preview may size it to a whole page; otherwise
     // the widget's own maximum.
@@ -75,6 +75,9 @@ public:
     // Draws the diagram and the view's own marks as the screen shows them
     // (for the clipboard and the tests, into an image of the viewport).
     void Peint(class QPainter& p);
+    // The diagram alone, as one page, with the painter's own mapping (the
+    // page's) instead of the view's zoom and scroll.
+    void PeintDiagramme(QPainter& p) const;
 
     // The diagram changed: the document is marked modified (its generated
     // code no longer matches) and the change is announced.
@@ -101,8 +104,6 @@ signals:
     void TexteEtat(const QString& texte);
     // An editing operation changed the diagram.
     void DiagrammeModifie();
-    // A command for the frame to run (the generation dialog's run buttons).
-    void Commande(int id);
     // The editing state changed (mode, tool, selection, a press or a release
     // done): the palette and the command states follow it.
     void ModeChange();
@@ -127,11 +128,10 @@ public:
     std::unique_ptr<CadreSelection> SelHandle;
     int Tracking = 0;
     std::unique_ptr<Select> Tracker;
-    QPointer<BGene> GenDialog;
     TGrafDoc* Doc = nullptr;
 
 private:
-    static bool EnImpression();
+    bool EnImpression() const;
     // The scroll bars' ranges: the drawing area at the zoom factor, less the
     // window, in units of 10 pixels.
     void MetAJourDefilement();
@@ -149,6 +149,7 @@ private:
     void CopieVersPressePapiers();
 
     edition::Indice indice;
+    const EtatImpression* impression = nullptr;
     // The last mouse point over the viewport, in device pixels, and
     // whether the mouse is there.
     QPoint dernierPoint;
