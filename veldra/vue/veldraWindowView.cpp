@@ -19,6 +19,7 @@
 #include "vue/Select.h"
 #include "vue/SurfaceQt.h"
 #include "edition/Edition.h"
+#include "Interlocuteur.h"
 #include "impression/EtatImpression.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -75,15 +76,11 @@ QByteArray PictureSvg(const std::string& document)
 } // namespace
 
 veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
-    : QAbstractScrollArea(parent), Doc(&doc)
+    : QAbstractScrollArea(parent), Zoom(std::clamp<short>(zoom, 1, 3)), Doc(&doc),
+      // A diagram opened from a file starts in selection mode, a new one with
+      // the initial-step tool.
+      editeur(FichierPresent(doc.GetDocPath()) ? edition::Mode::SELECTION : edition::Mode::CREATION)
 {
-    Tool = 0;
-    // A diagram opened from a file starts in selection mode, a new one with
-    // the initial-step tool.
-    Mode = FichierPresent(doc.GetDocPath()) ? 1 : 0;
-    Zoom = std::clamp<short>(zoom, 1, 3);
-    ClickCount = 0;
-    Tracking = 0;
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -123,6 +120,65 @@ TPoint veldraWindowView::VersDiagramme(QPoint p) const
 {
     const QPoint d = Decalage();
     return TPoint((p.x() + d.x()) / Zoom, (p.y() + d.y()) / Zoom);
+}
+
+Grafcet* veldraWindowView::Graphe() const { return Doc ? Doc->PGraf() : nullptr; }
+
+void veldraWindowView::CommenceBande(std::unique_ptr<Select> bande, TPoint p, edition::Suivi suivi)
+{
+    Tracker = std::move(bande);
+    Tracking = suivi;
+    const QPoint o = Decalage();
+    Tracker->Start(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+}
+
+void veldraWindowView::RelanceBande(TPoint p)
+{
+    if (!Tracker)
+        return;
+    const QPoint o = Decalage();
+    Tracker->Start(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+    Tracking = edition::Suivi::BANDE;
+}
+
+void veldraWindowView::BougeBande(TPoint p)
+{
+    if (!Tracker)
+        return;
+    const QPoint o = Decalage();
+    Tracker->Move(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+}
+
+void veldraWindowView::OteBande()
+{
+    Tracker.reset();
+    Tracking = edition::Suivi::AUCUN;
+}
+
+void veldraWindowView::Selectionne(const QRegion& region)
+{
+    SelRegion = region;
+    if (region.isEmpty()) {
+        SelHandle.reset();
+        return;
+    }
+    const QRect b = region.boundingRect();
+    SelHandle = std::make_unique<CadreSelection>(TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()),
+                                                 CadreSelection::BORD_HACHURE, 5);
+}
+
+void veldraWindowView::OteCadre() { SelHandle.reset(); }
+
+int veldraWindowView::OuvreDialogue(QDialog& dialogue)
+{
+    if (interlocuteur)
+        return interlocuteur->Dialogue(dialogue);
+    return InterlocuteurQt().Dialogue(dialogue);
+}
+
+void veldraWindowView::AbandonneGeste()
+{
+    editeur.Annule(*this);
 }
 
 bool veldraWindowView::EnImpression() const { return impression && impression->EnCours(); }
@@ -176,7 +232,8 @@ void veldraWindowView::MetAJourDefilement()
 bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
 {
     Grafcet* g = Doc ? Doc->PGraf() : nullptr;
-    if (Mode != 1 || Tracking != 2 || !Tracker || !g || SelRegion.isEmpty())
+    if (editeur.Courant() != edition::Mode::SELECTION || Tracking != edition::Suivi::DEPLACEMENT || !Tracker || !g
+        || SelRegion.isEmpty())
         return false;
     // The move the editing tools would make: the release point snapped to
     // an attach point carries the moved element's anchor there.
@@ -193,8 +250,7 @@ bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
     if (DansZone(cible))
         return false;
     g->RazModif();
-    Tracking = 0;
-    Tracker.reset();
+    OteBande();
     SelHandle.reset();
     Repeint();
     return true;
@@ -228,11 +284,11 @@ void veldraWindowView::PeintEcran(QPainter& p)
         p.scale(Zoom, Zoom);
         SurfaceQt surface(p);
         g->Dessine(surface);
-        if (SelHandle && Mode == 1)
+        if (SelHandle && editeur.Courant() == edition::Mode::SELECTION)
             SelHandle->Peint(p);
         p.restore();
     }
-    if (Tracker && Tracking != 0)
+    if (Tracker && Tracking != edition::Suivi::AUCUN)
         Tracker->Peint(p, Zoom, static_cast<short>(d.x()), static_cast<short>(d.y()));
     PeintIndice(p);
 }
@@ -278,10 +334,10 @@ void veldraWindowView::MetAJourIndice()
 {
     edition::Indice nouveau;
     if (sourisDedans && !EnImpression())
-        nouveau = edition::Survol(*this, VersDiagramme(dernierPoint));
-    else if (ClickCount > 0 || (Tracker && Tracking != 0))
+        nouveau = editeur.Survol(*this, VersDiagramme(dernierPoint));
+    else if (editeur.Clics() > 0 || (Tracker && Tracking != edition::Suivi::AUCUN))
         // Out of the window, a gesture in progress still names its next step.
-        nouveau.texte = edition::Survol(*this, VersDiagramme(dernierPoint)).texte;
+        nouveau.texte = editeur.Survol(*this, VersDiagramme(dernierPoint)).texte;
     if (nouveau == indice)
         return;
     const bool texteChange = nouveau.texte != indice.texte;
@@ -363,9 +419,10 @@ bool veldraWindowView::Execute(int id)
         CopieVersPressePapiers();
         return true;
     default: {
-        const short mode = Mode, outil = Tool;
-        const bool gere = edition::Execute(*this, id);
-        if (gere && (mode != Mode || outil != Tool))
+        const edition::Mode mode = editeur.Courant();
+        const short outil = editeur.Outil();
+        const bool gere = editeur.Execute(*this, id);
+        if (gere && (mode != editeur.Courant() || outil != editeur.Outil()))
             emit ModeChange();
         if (gere)
             MetAJourIndice();
@@ -388,7 +445,7 @@ bool veldraWindowView::Etat(int id, EtatCommande& etat)
         etat.coche = false;
         return true;
     default:
-        return edition::Etat(*this, id, etat);
+        return editeur.Etat(*this, id, etat);
     }
 }
 
@@ -411,9 +468,9 @@ void veldraWindowView::mousePressEvent(QMouseEvent* e)
 {
     const TPoint p = VersDiagramme(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
-        edition::Presse(*this, p);
+        editeur.Presse(*this, p);
     else if (e->button() == Qt::RightButton)
-        edition::Annule(*this);
+        editeur.Annule(*this);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
@@ -433,7 +490,7 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
         drapeaux |= edition::CTRL;
     const TPoint p = VersDiagramme(e->position().toPoint());
     if (!RefuseDeplacementHorsZone(p))
-        edition::Relache(*this, p, drapeaux);
+        editeur.Relache(*this, p, drapeaux);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
@@ -442,7 +499,7 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
 
 void veldraWindowView::mouseMoveEvent(QMouseEvent* e)
 {
-    edition::Bouge(*this, VersDiagramme(e->position().toPoint()));
+    editeur.Bouge(*this, VersDiagramme(e->position().toPoint()));
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
     MetAJourIndice();
@@ -454,8 +511,8 @@ void veldraWindowView::keyPressEvent(QKeyEvent* e)
     // return link, a branch or a move being dragged, a selection. The
     // chart is left as it was.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier
-        && (ClickCount != 0 || Tracker || SelHandle)) {
-        edition::Annule(*this);
+        && (editeur.Clics() != 0 || Tracker || SelHandle)) {
+        editeur.Annule(*this);
         emit ModeChange();
         MetAJourIndice();
         e->accept();

@@ -9,6 +9,7 @@
 
 #include "Commandes.h"
 #include "edition/Edition.h"
+#include "edition/Toile.h"
 #include "platform/TPoint.h"
 
 class QPainter;
@@ -16,12 +17,14 @@ class TGrafDoc;
 class Select;
 class CadreSelection;
 class EtatImpression;
+class Interlocuteur;
 
 // The view of a diagram document: the chart at zoom 1, 2 or 3 in a window
 // that scrolls over the whole drawing area at every zoom, the selection
-// frame and the rubber band of the editing tool in progress. It carries the
-// state of the editing tools and handles the view's commands.
-class veldraWindowView : public QAbstractScrollArea, public CibleCommandes {
+// frame and the rubber band of the editing tool in progress. It is the
+// canvas of its editor (the modes and their tools) and handles the view's
+// commands.
+class veldraWindowView : public QAbstractScrollArea, public CibleCommandes, public edition::Toile {
     Q_OBJECT
 public:
     static constexpr const char* NOM_VUE = "GRAFCET";
@@ -31,10 +34,40 @@ public:
     ~veldraWindowView() override;
 
     const char* GetViewName() const { return NOM_VUE; }
-    short LMode() const { return Mode; }
-    short LTool() const { return Tool; }
+    short LMode() const { return static_cast<short>(editeur.Courant()); }
+    short LTool() const { return editeur.Outil(); }
     short LZoom() const { return Zoom; }
     TGrafDoc& Document() const { return *Doc; }
+    edition::Mode ModeCourant() const { return editeur.Courant(); }
+    // The clicks of a return link in progress (0 when none).
+    short NombreClics() const { return editeur.Clics(); }
+    // The selection frame, null when none.
+    CadreSelection* Cadre() const { return SelHandle.get(); }
+    // Switches the mode alone, keeping the selection and the band (tests).
+    void MetMode(edition::Mode m) { editeur.MetMode(m); }
+    // Whatever is in progress is given up, as the right button does.
+    void AbandonneGeste();
+    // How the element dialogs are run (none: modally, by their own loop).
+    void MetInterlocuteur(Interlocuteur* i) { interlocuteur = i; }
+
+    // The canvas of the editing tools.
+    Grafcet* Graphe() const override;
+    void Modifie() override;
+    void Repeint() override;
+    Select* Bande() const override { return Tracker.get(); }
+    edition::Suivi SuiviBande() const override { return Tracker ? Tracking : edition::Suivi::AUCUN; }
+    void CommenceBande(std::unique_ptr<Select> bande, TPoint p, edition::Suivi suivi) override;
+    void RelanceBande(TPoint p) override;
+    void BougeBande(TPoint p) override;
+    void ArreteBande() override { Tracking = edition::Suivi::AUCUN; }
+    void OteBande() override;
+    QWidget* Zone() const override { return viewport(); }
+    const QRegion& Selection() const override { return SelRegion; }
+    bool ACadre() const override { return SelHandle != nullptr; }
+    void Selectionne(const QRegion& region) override;
+    void OteCadre() override;
+    QWidget* Fenetre() override { return this; }
+    int OuvreDialogue(QDialog& dialogue) override;
 
     // Device point of a diagram point, and the diagram point under a device
     // point (integer division truncating towards zero), with the scroll offset.
@@ -79,11 +112,6 @@ public:
     // page's) instead of the view's zoom and scroll.
     void PeintDiagramme(QPainter& p) const;
 
-    // The diagram changed: the document is marked modified (its generated
-    // code no longer matches) and the change is announced.
-    void Modifie();
-    // The view is repainted, erased first.
-    void Repeint();
 
     // What the mouse would do where it last was: the status text (empty
     // for the tool's general hint), the cursor, the highlighted bars,
@@ -118,19 +146,17 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* e) override;
 
-public:
-    // Editing state, read and written by the editing tools.
-    short Tool = 0;
+private:
     short Zoom = 2;
-    short Mode = 0;
-    short ClickCount = 0;
+    TGrafDoc* Doc = nullptr;
+    edition::Editeur editeur;
+    // The selection, its frame, and the rubber band with what it is doing.
     QRegion SelRegion;
     std::unique_ptr<CadreSelection> SelHandle;
-    int Tracking = 0;
+    edition::Suivi Tracking = edition::Suivi::AUCUN;
     std::unique_ptr<Select> Tracker;
-    TGrafDoc* Doc = nullptr;
+    Interlocuteur* interlocuteur = nullptr;
 
-private:
     bool EnImpression() const;
     // The scroll bars' ranges: the drawing area at the zoom factor, less the
     // window, in units of 10 pixels.
