@@ -42,7 +42,7 @@ veldraFrame::veldraFrame(CibleCommandes& a, veldraMDIClient* c, GestionnaireDocu
     connect(&gestionnaire, &GestionnaireDocuments::RecentsChanges, this, &veldraFrame::MetAJourRecents);
     connect(&gestionnaire, &GestionnaireDocuments::VueCreee, this,
             [this](veldraMDIChild*, veldraWindowView* vue) {
-                connect(vue, &veldraWindowView::TexteZoom, texteZoom, &QLabel::setText);
+                connect(vue, &veldraWindowView::ZoomAffiche, texteZoom, &QLabel::setText);
                 connect(vue, &veldraWindowView::TexteEtat, this, [this, vue] {
                     if (vue == gestionnaire.VueCourante())
                         MontreGeste(vue);

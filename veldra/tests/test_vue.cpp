@@ -157,7 +157,7 @@ TEST(CommandesZoom, EachFactorIsCheckedAloneAndTheScrollerStays)
 {
     Vue v;
     Defile(*v.vue, 3, 4);
-    QSignalSpy texte(v.vue.get(), &veldraWindowView::TexteZoom);
+    QSignalSpy texte(v.vue.get(), &veldraWindowView::ZoomAffiche);
     for (int facteur = 1; facteur <= 3; ++facteur) {
         ASSERT_TRUE(v.vue->Execute(cmd::ZOOM1 + facteur - 1));
         EXPECT_EQ(v.vue->LZoom(), facteur);

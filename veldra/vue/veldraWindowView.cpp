@@ -372,7 +372,7 @@ void veldraWindowView::Zoome(short facteur)
     Zoom = facteur;
     // The scroll positions stay; the range follows the zoom.
     MetAJourDefilement();
-    emit TexteZoom(QStringLiteral("Zoom %1").arg(Zoom));
+    emit ZoomAffiche(QStringLiteral("Zoom %1").arg(Zoom));
     viewport()->update();
     MetAJourIndice();
 }

@@ -125,7 +125,7 @@ public:
 
 signals:
     // The status bar's zoom text changes: "Zoom 1", "Zoom 2" or "Zoom 3".
-    void TexteZoom(const QString& texte);
+    void ZoomAffiche(const QString& texte);
     // The status text of the gesture under the mouse or in progress; empty
     // when none is possible there: the status bar then shows the tool's
     // general hint.
