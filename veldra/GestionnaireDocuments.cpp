@@ -11,6 +11,9 @@
 #include "Icones.h"
 #include "Textes.h"
 #include "doc/TGrafDoc.h"
+#include "nomenclature/TNomDoc.h"
+#include "nomenclature/TNomGraf.h"
+#include "nomenclature/TNomView.h"
 #include "veldraMDIChild.h"
 #include "veldraMDIClient.h"
 #include "vue/veldraWindowView.h"
@@ -77,8 +80,7 @@ GestionnaireDocuments::~GestionnaireDocuments() = default;
 
 QString GestionnaireDocuments::Titre(const TGrafDoc& doc)
 {
-    const QString chemin = QString::fromStdString(doc.GetDocPath());
-    return chemin.isEmpty() ? QStringLiteral("Sans titre") : QFileInfo(chemin).fileName();
+    return textes::TitreDocument(doc.GetDocPath());
 }
 
 void GestionnaireDocuments::MetTitre(Ouvert& o)
@@ -90,6 +92,7 @@ void GestionnaireDocuments::MetTitre(Ouvert& o)
 veldraWindowView* GestionnaireDocuments::Montre(std::unique_ptr<TGrafDoc> doc)
 {
     auto* vue = new veldraWindowView(*doc, zoomDemande());
+    vue->SuitImpression(impression);
     auto* enfant = new veldraMDIChild(*this, vue);
     enfant->setWindowIcon(IconeDiagramme());
     ouverts.push_back({std::move(doc), enfant});
@@ -117,9 +120,8 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
     const QString absolu = QFileInfo(chemin).absoluteFilePath();
     if (EstNomenclature(absolu)) {
         // The nomenclature shows the selected operative part, whatever list file was named.
-        if (ouvreNomenclature)
-            ouvreNomenclature();
-        return ouvreNomenclature != nullptr;
+        NomenclatureCible();
+        return true;
     }
     if (!EstDiagramme(absolu)) {
         // Doing nothing would leave the user wondering: say what is opened.
@@ -283,6 +285,34 @@ veldraWindowView* GestionnaireDocuments::VueCourante() const
     return enfant ? enfant->Vue() : nullptr;
 }
 
+void GestionnaireDocuments::NomenclatureCible()
+{
+    auto* vue = new TNomView(cible ? std::make_unique<TNomDoc>(nullptr, cible()) : std::make_unique<TNomDoc>());
+    vue->SuitImpression(impression);
+    auto* enfant = new QMdiSubWindow;
+    enfant->setWidget(vue);
+    enfant->setAttribute(Qt::WA_DeleteOnClose);
+    enfant->setWindowIcon(IconeNomenclature());
+    enfant->setWindowTitle(QStringLiteral("Nomenclature"));
+    client.addSubWindow(enfant);
+    enfant->showMaximized();
+}
+
+void GestionnaireDocuments::NomenclatureGrafcet()
+{
+    TNomGraf* vue = TNomGraf::Cree(DocumentCourant());
+    if (!vue)
+        return;
+    vue->SuitImpression(impression);
+    auto* enfant = new QMdiSubWindow;
+    enfant->setWidget(vue);
+    enfant->setAttribute(Qt::WA_DeleteOnClose);
+    enfant->setWindowIcon(IconeNomenclature());
+    enfant->setWindowTitle(QString::fromUtf8(TNomGraf::LEGENDE));
+    client.addSubWindow(enfant);
+    enfant->showMaximized();
+}
+
 bool GestionnaireDocuments::Exporte(const QString& chemin)
 {
     TGrafDoc* doc = DocumentCourant();
@@ -343,6 +373,12 @@ bool GestionnaireDocuments::Execute(int id)
         if (QMdiSubWindow* s = client.activeSubWindow())
             s->close();
         return true;
+    case cmd::NOMENCLATURE_CIBLE:
+        NomenclatureCible();
+        return true;
+    case cmd::NOMENCLATURE_GRAFCET:
+        NomenclatureGrafcet();
+        return true;
     case cmd::SAUVEGARDER:
         if (TGrafDoc* d = DocumentCourant())
             Sauvegarde(*d, fenetre);
@@ -360,7 +396,12 @@ bool GestionnaireDocuments::Etat(int id, EtatCommande& etat)
 {
     switch (id) {
     case cmd::OUVRIR:
+    case cmd::NOMENCLATURE_CIBLE:
         etat.actif = true;
+        return true;
+    case cmd::NOMENCLATURE_GRAFCET:
+        // Available once the current diagram has been generated without error.
+        etat.actif = TNomGraf::Disponible(DocumentCourant());
         return true;
     case cmd::FERMER:
         // Any document window closes, nomenclatures too.

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Commandes.h"
+#include "SelectionCible.h"
 #include "veldraMDIChild.h"
 
+class EtatImpression;
 class QWidget;
 class TGrafDoc;
 class veldraMDIClient;
@@ -18,9 +20,9 @@ class veldraWindowView;
 
 // The document manager: it opens, saves and closes documents through their
 // two templates (diagrams ".gra", nomenclatures ".lst"), makes one MDI
-// child per view, asks before a changed diagram is closed, and deletes a
-// diagram document with its last view.
-class GestionnaireDocuments : public QObject, public CibleCommandes {
+// child per view and the nomenclature windows, asks before a changed
+// diagram is closed, and deletes a diagram document with its last view.
+class GestionnaireDocuments : public QObject, public CibleCommandes, public GardienEnfants {
     Q_OBJECT
 public:
     // The dialogs it shows; the tests replace them to answer for the user.
@@ -42,8 +44,11 @@ public:
     Dialogues dialogues;
     // The zoom the zoom buttons of the toolbar ask for new views.
     std::function<short()> zoomDemande = [] { return short(2); };
-    // Opens the target nomenclature (the ".lst" template).
-    std::function<void()> ouvreNomenclature;
+    // The target selected for the application: the target nomenclature
+    // shows its operative part.
+    std::function<SelectionCible()> cible;
+    // The printing state the new windows follow.
+    const EtatImpression* impression = nullptr;
 
     // A new untitled, empty diagram.
     veldraWindowView* Nouveau();
@@ -65,9 +70,15 @@ public:
 
     // Asked before a child closes: a changed diagram is saved on Yes,
     // dropped on No; Cancel keeps the window.
-    bool PeutFermer(veldraMDIChild* enfant);
+    bool PeutFermer(veldraMDIChild* enfant) override;
     // The child is gone: its document goes with it.
-    void Oublie(veldraMDIChild* enfant);
+    void Oublie(veldraMDIChild* enfant) override;
+    // "Nomenclature > Cible": the operative part of the selected target, in
+    // a new window. "Nomenclature > Grafcet": the variables of the current
+    // diagram's last generation, when it is current.
+    void NomenclatureCible();
+    void NomenclatureGrafcet();
+
     // Closes every child after the questions; false when one refused.
     bool ToutFerme();
 

@@ -1,5 +1,7 @@
 #include "Textes.h"
 
+#include <QFileInfo>
+
 #include <map>
 
 namespace textes {
@@ -73,3 +75,9 @@ QString NomCarte(int code)
 }
 
 } // namespace textes
+
+QString textes::TitreDocument(const std::string& chemin)
+{
+    const QString nom = QString::fromStdString(chemin);
+    return nom.isEmpty() ? QStringLiteral("Sans titre") : QFileInfo(nom).fileName();
+}

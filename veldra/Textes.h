@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 // The editor's French texts that several windows share: hints of menu items
@@ -35,5 +37,8 @@ inline constexpr const char* DEJA_CHARGE = "Le document est déjà chargé!";   
 
 inline constexpr const char* FILTRE_GRAFCET = "Grafcet (*.gra)";
 inline constexpr const char* FILTRE_NOMENCLATURE = "Nomenclature (*.lst)";
+
+// The title a diagram shows: its file name, or "Sans titre" when it has none.
+QString TitreDocument(const std::string& chemin);
 
 } // namespace textes

@@ -13,15 +13,9 @@
 #include "ConversionTexte.h"
 #include "Textes.h"
 #include "cible/TCarteC.h"
+#include "generation/CommandeGeneration.h"
 #include "impression/ServicesImpression.h"
 #include "impression/VerificationImprimante.h"
-#include "nomenclature/TNomDoc.h"
-#include "nomenclature/TNomGraf.h"
-#include "nomenclature/TNomView.h"
-#include "veldraMDIChild.h"
-#include "Icones.h"
-#include "doc/TGrafDoc.h"
-#include "vue/veldraWindowView.h"
 #include "cible/TPartOp.h"
 #include <QMessageBox>
 #include "GestionnaireDocuments.h"
@@ -92,9 +86,9 @@ void veldraApp::ChoisitPartieOperative()
 
 veldraApp::~veldraApp()
 {
-    veldraWindowView::Impression = nullptr;
     // The frame owns the client and the views; the documents go after them.
     frame.reset();
+    generation.reset();
     gestionnaire.reset();
 }
 
@@ -106,19 +100,18 @@ void veldraApp::InitMainWindow()
     gestionnaire = std::make_unique<GestionnaireDocuments>(*client, nullptr);
     impression = std::make_unique<ServicesImpression>(compteurImpression);
     verification = std::make_unique<VerificationImprimante>(*impression);
-    // The views know they are painting a page while the counter is raised.
-    veldraWindowView::Impression = [this] { return compteurImpression != 0; };
+    // The windows know they are painting a page while the counter is raised.
+    gestionnaire->impression = impression.get();
+    gestionnaire->cible = [] { return SelectionCible::Courante(); };
     client->impression = impression.get();
-    client->documentCourant = [this] { return gestionnaire->DocumentCourant(); };
-    // The card is read again from the settings, as another window may have changed it.
-    client->carte = [this] {
-        std::string valeur;
-        if (Reglages().Lit(Reglages::CLE_CIBLE, "CARTE", valeur))
-            carte = Reglages().Carte();
-        return short(static_cast<unsigned char>(carte));
-    };
-    gestionnaire->ouvreNomenclature = [this] { NomenclatureCible(); };
-    frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire);
+    generation = std::make_unique<CommandeGeneration>(client);
+    generation->vueCourante = [this] { return gestionnaire->VueCourante(); };
+    generation->carte = [this] { return CarteRelue(); };
+    generation->cible = [] { return SelectionCible::Courante(); };
+    frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire, *generation);
+    frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
+    frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
+    connect(generation.get(), &CommandeGeneration::Fait, frame.get(), &veldraFrame::MetAJourCommandes);
     // Where the user left it last time; a first start, or a place the
     // screens no longer offer, gets the usual size.
     const std::string geometrie = Reglages().Lit(CLE_FENETRE, "GEOMETRIE", "");
@@ -130,6 +123,14 @@ void veldraApp::InitMainWindow()
         if (e == Qt::ApplicationActive && verification)
             verification->Verifie();
     });
+}
+
+short veldraApp::CarteRelue()
+{
+    std::string valeur;
+    if (Reglages().Lit(Reglages::CLE_CIBLE, "CARTE", valeur))
+        carte = Reglages().Carte();
+    return short(static_cast<unsigned char>(carte));
 }
 
 int veldraApp::Run(const QStringList& fichiers)
@@ -190,41 +191,9 @@ bool veldraApp::Execute(int id)
     case cmd::PARTIE_OPERATIVE:
         ChoisitPartieOperative();
         return true;
-    case cmd::NOMENCLATURE_CIBLE:
-        NomenclatureCible();
-        return true;
-    case cmd::NOMENCLATURE_GRAFCET:
-        NomenclatureGrafcet();
-        return true;
     default:
         return false;
     }
-}
-
-void veldraApp::NomenclatureCible()
-{
-    auto* vue = new TNomView(std::make_unique<TNomDoc>());
-    auto* enfant = new QMdiSubWindow;
-    enfant->setWidget(vue);
-    enfant->setAttribute(Qt::WA_DeleteOnClose);
-    enfant->setWindowIcon(IconeNomenclature());
-    enfant->setWindowTitle(QStringLiteral("Nomenclature"));
-    client->addSubWindow(enfant);
-    enfant->showMaximized();
-}
-
-void veldraApp::NomenclatureGrafcet()
-{
-    TNomGraf* vue = TNomGraf::Cree(gestionnaire->DocumentCourant());
-    if (!vue)
-        return;
-    auto* enfant = new QMdiSubWindow;
-    enfant->setWidget(vue);
-    enfant->setAttribute(Qt::WA_DeleteOnClose);
-    enfant->setWindowIcon(IconeNomenclature());
-    enfant->setWindowTitle(QString::fromUtf8(TNomGraf::LEGENDE));
-    client->addSubWindow(enfant);
-    enfant->showMaximized();
 }
 
 bool veldraApp::Etat(int id, EtatCommande& etat)
@@ -235,12 +204,7 @@ bool veldraApp::Etat(int id, EtatCommande& etat)
     case cmd::AIDE:
     case cmd::CARTE:
     case cmd::PARTIE_OPERATIVE:
-    case cmd::NOMENCLATURE_CIBLE:
         etat.actif = true;
-        return true;
-    case cmd::NOMENCLATURE_GRAFCET:
-        // Available once the current diagram has been generated without error.
-        etat.actif = TNomGraf::Disponible(gestionnaire ? gestionnaire->DocumentCourant() : nullptr);
         return true;
     default:
         return false;

@@ -16,6 +16,7 @@ class veldraFrame;
 class veldraMDIClient;
 class veldraMDIChild;
 class GestionnaireDocuments;
+class CommandeGeneration;
 
 // The application: the target card and operative part chosen (kept in the
 // settings file), the frame with its MDI client and document manager, the
@@ -47,9 +48,7 @@ public:
     veldraMDIClient* Client() const { return client; }
     int CompteurImpression() const { return compteurImpression; }
     ServicesImpression* Impression() const { return impression.get(); }
-    // The nomenclature commands.
-    void NomenclatureCible();
-    void NomenclatureGrafcet();
+    CommandeGeneration* Generation() const { return generation.get(); }
 
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;
@@ -65,10 +64,13 @@ public:
 
 private:
     void PublieSelection();
+    // The card of the settings, read again: another window may have changed it.
+    short CarteRelue();
     char carte = 0;
     std::string nomPop;
     veldraMDIClient* client = nullptr;
     std::unique_ptr<GestionnaireDocuments> gestionnaire;
+    std::unique_ptr<CommandeGeneration> generation;
     std::unique_ptr<veldraFrame> frame;
     int compteurImpression = 0;
     // The printer (created on first use) and the check of the default printer.

@@ -19,13 +19,12 @@
 #include "GestionnaireDocuments.h"
 #include "Icones.h"
 #include "Textes.h"
-#include "veldraApp.h"
 #include "veldraMDIChild.h"
 #include "veldraMDIClient.h"
 #include "vue/veldraWindowView.h"
 
-veldraFrame::veldraFrame(veldraApp& a, veldraMDIClient* c, GestionnaireDocuments& g)
-    : app(a), client(c), gestionnaire(g)
+veldraFrame::veldraFrame(CibleCommandes& a, veldraMDIClient* c, GestionnaireDocuments& g, CibleCommandes& gen)
+    : app(a), client(c), gestionnaire(g), generation(gen)
 {
     setWindowTitle(QStringLiteral("veldra"));
     setWindowIcon(IconeApplication());
@@ -43,13 +42,11 @@ veldraFrame::veldraFrame(veldraApp& a, veldraMDIClient* c, GestionnaireDocuments
     connect(&gestionnaire, &GestionnaireDocuments::RecentsChanges, this, &veldraFrame::MetAJourRecents);
     connect(&gestionnaire, &GestionnaireDocuments::VueCreee, this,
             [this](veldraMDIChild*, veldraWindowView* vue) {
-                connect(vue, &veldraWindowView::TexteZoom, texteZoom, &QLabel::setText);
+                connect(vue, &veldraWindowView::ZoomAffiche, texteZoom, &QLabel::setText);
                 connect(vue, &veldraWindowView::TexteEtat, this, [this, vue] {
                     if (vue == gestionnaire.VueCourante())
                         MontreGeste(vue);
                 });
-                // The generation dialog's run buttons come back as commands.
-                connect(vue, &veldraWindowView::Commande, this, &veldraFrame::Commande);
                 connect(vue, &veldraWindowView::ModeChange, this, [this, vue] {
                     SuitPalette(vue);
                     if (vue == gestionnaire.VueCourante())
@@ -176,8 +173,6 @@ void veldraFrame::ConstruitMenus()
         for (const Article& a : m.articles)
             menu->addAction(Cree(a.id, QString::fromUtf8(a.libelle), QString::fromUtf8(a.raccourci)));
     }
-    ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(app.Carte())));
-    ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(app.NomPop())));
 }
 
 void veldraFrame::MetAJourRecents()
@@ -332,7 +327,7 @@ void veldraFrame::Commande(int id)
         close();
         return;
     }
-    CibleCommandes* chaine[] = {gestionnaire.VueCourante(), client, &gestionnaire, &app};
+    CibleCommandes* chaine[] = {gestionnaire.VueCourante(), &generation, client, &gestionnaire, &app};
     for (CibleCommandes* c : chaine) {
         if (c && c->Execute(id))
             break;
@@ -370,7 +365,7 @@ void veldraFrame::MontreGeste(veldraWindowView* vue)
 
 void veldraFrame::MetAJourCommandes()
 {
-    CibleCommandes* chaine[] = {gestionnaire.VueCourante(), client, &gestionnaire, &app};
+    CibleCommandes* chaine[] = {gestionnaire.VueCourante(), &generation, client, &gestionnaire, &app};
     for (auto& [id, a] : actions) {
         if (id == cmd::QUITTER) {
             a->setEnabled(true);

@@ -11,7 +11,6 @@ class QLabel;
 class QMenu;
 class QMdiSubWindow;
 class QToolBar;
-class veldraApp;
 class veldraMDIClient;
 class veldraMDIChild;
 class veldraWindowView;
@@ -20,13 +19,15 @@ class GestionnaireDocuments;
 // The decorated MDI frame: menu bar, top toolbar, tool palette, status bar
 // with its zoom text, and the MDI client. Every menu item and button is one
 // QAction per command id; a command goes to the active view first, then to
-// the MDI client, the document manager and the application, and a command
+// the generation and run commands, the MDI client, the document manager and
+// the application, and a command
 // none of them handles is disabled. The enabling pass runs when a window is
 // activated, when documents change, when a menu opens and after each command.
 class veldraFrame : public QMainWindow {
     Q_OBJECT
 public:
-    veldraFrame(veldraApp& app, veldraMDIClient* client, GestionnaireDocuments& gestionnaire);
+    veldraFrame(CibleCommandes& application, veldraMDIClient* client, GestionnaireDocuments& gestionnaire,
+                CibleCommandes& generation);
     ~veldraFrame() override;
 
     QAction* Action(int id) const;
@@ -68,9 +69,10 @@ private:
     // tip of its palette button (the tool's general hint).
     void MontreGeste(veldraWindowView* vue);
 
-    veldraApp& app;
+    CibleCommandes& app;
     veldraMDIClient* client;
     GestionnaireDocuments& gestionnaire;
+    CibleCommandes& generation;
     std::map<int, QAction*> actions;
     QToolBar* barre = nullptr;
     QToolBar* palette = nullptr;

@@ -2,10 +2,9 @@
 
 #include <QCloseEvent>
 
-#include "GestionnaireDocuments.h"
 #include "vue/veldraWindowView.h"
 
-veldraMDIChild::veldraMDIChild(GestionnaireDocuments& g, QWidget* vue) : gestionnaire(g)
+veldraMDIChild::veldraMDIChild(GardienEnfants& g, QWidget* vue) : gestionnaire(g)
 {
     setWidget(vue);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -6,14 +6,13 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "Textes.h"
 #include "doc/TGrafDoc.h"
-#include "generation/CommandeGeneration.h"
-#include "impression/Imprimable.h"
-#include "nomenclature/FenetreNomenclature.h"
 #include "impression/ServicesImpression.h"
+#include "nomenclature/FenetreNomenclature.h"
 #include "veldraMDIChild.h"
+#include "vue/ImprimableVue.h"
 #include "vue/veldraWindowView.h"
-#include "GestionnaireDocuments.h"
 
 QStringList CheminsDeposes(const QMimeData* donnees)
 {
@@ -46,17 +45,6 @@ bool veldraMDIClient::Execute(int id)
     case cmd::TOUT_FERMER:
         closeAllSubWindows();
         return true;
-    case cmd::EXECUTION:
-    case cmd::SIMULATION: {
-        TGrafDoc* doc = documentCourant ? documentCourant() : nullptr;
-        if (!doc)
-            return true;
-        QMdiSubWindow* actif = activeSubWindow();
-        // The run window's modal loop returns when it closes.
-        LanceExecution(window(), doc, id == cmd::EXECUTION ? (carte ? carte() : 0) : 0,
-                       actif ? actif->widget() : nullptr);
-        return true;
-    }
     case cmd::IMPRIMER:
     case cmd::APERCU:
     case cmd::CONFIGURER_IMPRESSION: {
@@ -75,7 +63,7 @@ bool veldraMDIClient::Execute(int id)
         };
         // A diagram is one page; a nomenclature has as many as its lines need.
         if (auto* enfant = qobject_cast<veldraMDIChild*>(actif); enfant && enfant->Vue()) {
-            ImprimableVue imprimable(*enfant->Vue(), GestionnaireDocuments::Titre(enfant->Vue()->Document()));
+            ImprimableVue imprimable(*enfant->Vue(), textes::TitreDocument(enfant->Vue()->Document().GetDocPath()));
             imprime(imprimable);
         } else if (auto* nom = actif ? qobject_cast<FenetreNomenclature*>(actif->widget()) : nullptr) {
             ImprimableFenetre<FenetreNomenclature> imprimable(*nom, actif->windowTitle());
@@ -96,19 +84,6 @@ bool veldraMDIClient::Etat(int id, EtatCommande& etat)
     case cmd::TOUT_FERMER:
         etat.actif = !subWindowList().isEmpty();
         return true;
-    case cmd::EXECUTION:
-    case cmd::SIMULATION: {
-        // Only a diagram whose generated code still matches it can run.
-        TGrafDoc* doc = documentCourant ? documentCourant() : nullptr;
-        char type[16] = {};
-        const bool grafcet = doc && doc->GetProperty(TGrafDoc::PropType, type, 15) > 0
-                             && std::string(type) == "Grafcet";
-        short genere = 0;
-        etat.actif = grafcet && doc->GetProperty(TGrafDoc::PropGenerer, &genere, 0) == 1;
-        if (id == cmd::EXECUTION)
-            etat.actif = etat.actif && carte && carte() != 0;
-        return true;
-    }
     case cmd::IMPRIMER:
     case cmd::APERCU:
     case cmd::CONFIGURER_IMPRESSION:

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QMdiArea>
-#include <functional>
 
 #include "Commandes.h"
 
 // The MDI client: the area of the frame that holds the children. It arranges
-// them, closes them all, and takes dropped files for the frame.
+// them, closes them all, prints or previews the active one, and takes
+// dropped files for the frame.
 class veldraMDIClient : public QMdiArea, public CibleCommandes {
     Q_OBJECT
 public:
@@ -15,9 +15,7 @@ public:
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;
 
-    // What the run and print commands need from the application.
-    std::function<class TGrafDoc*()> documentCourant;
-    std::function<short()> carte;
+    // The printing services of the print commands (none: disabled).
     class ServicesImpression* impression = nullptr;
 
 signals:

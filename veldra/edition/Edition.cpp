@@ -1,169 +1,145 @@
 // The mouse and the editing commands of the diagram view, handed to the
-// piece of the current mode.
+// object of the current mode.
 #include "edition/Edition.h"
 
+#include <QRegion>
+
 #include "Grafcet.h"
-#include "doc/TGrafDoc.h"
 #include "elements/SGrafcet.h"
-#include "vue/CadreSelection.h"
 #include "vue/Select.h"
-#include "vue/veldraWindowView.h"
 
 namespace edition {
 
-std::function<int(QDialog&, std::function<int()>)> OuvreDialogue =
-    [](QDialog&, std::function<int()> execute) { return execute(); };
+ModeOutil& Editeur::Actif()
+{
+    switch (mode) {
+    case Mode::SELECTION:
+        return selection;
+    case Mode::EFFACEMENT:
+        return effacement;
+    case Mode::TEXTE:
+        return texte;
+    case Mode::LIAISON:
+        return liaison;
+    case Mode::CREATION:
+        break;
+    }
+    return creation;
+}
 
-void Presse(veldraWindowView& v, TPoint p)
+void Editeur::Presse(Toile& t, TPoint p)
 {
     // A new press always ends the drag of the one before.
-    v.Tracking = 0;
-    if (v.Mode == 0 && v.ClickCount == 0)
-        PresseCreation(v, p);
-    else if (v.Mode == 0 && v.Tool == RETOUR)
-        PresseRetour(v, p);
-    else if (v.Mode == 1)
-        PresseSelection(v, p);
-    else if (v.Mode == 2)
-        PresseEffacement(v, p);
-    else if (v.Mode == 3)
-        PresseTexte(v, p);
-    else if (v.Mode == 4)
-        PresseLiaison(v, p);
+    t.ArreteBande();
+    Actif().Presse(t, p);
 }
 
-void Relache(veldraWindowView& v, TPoint p, unsigned drapeaux)
+void Editeur::Relache(Toile& t, TPoint p, unsigned drapeaux) { Actif().Relache(t, p, drapeaux); }
+
+void Editeur::Bouge(Toile& t, TPoint p)
 {
-    if (v.Tracker && v.Tracking != 0 && v.ClickCount == 0 && (v.Mode == 0 || v.Mode == 4))
-        RelacheBranche(v, p);
-    else if (v.Mode == 1 && v.Tracking == 1 && v.Tracker)
-        RelacheRegion(v, p, drapeaux);
-    else if (v.Mode == 1 && v.Tracking == 2 && v.Tracker)
-        RelacheDeplacement(v, p);
+    if (t.Bande() && t.SuiviBande() != Suivi::AUCUN)
+        t.BougeBande(p);
 }
 
-void Bouge(veldraWindowView& v, TPoint p)
-{
-    if (v.Tracker && v.Tracking != 0) {
-        const QPoint o = v.Decalage();
-        v.Tracker->Move(p, v.Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
-    }
-}
-
-Indice Survol(veldraWindowView& v, TPoint p)
-{
-    switch (v.Mode) {
-    case 0:
-        return SurvolCreation(v, p);
-    case 1:
-        return SurvolSelection(v, p);
-    case 2:
-        return SurvolEffacement(v, p);
-    case 3:
-        return SurvolTexte(v, p);
-    case 4:
-        return SurvolLiaison(v, p);
-    default:
-        return Indice();
-    }
-}
+Indice Editeur::Survol(Toile& t, TPoint p) { return Actif().Survol(t, p); }
 
 namespace {
 
 // The selection is given up: its elements lose their selection mark, so
 // that no later move or Del takes them along unseen.
-void AbandonneSelection(veldraWindowView& v)
+void AbandonneSelection(Toile& t)
 {
-    if (Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr) {
+    if (Grafcet* g = t.Graphe()) {
         for (const auto& e : g->Symboles())
             if (e->LitModif() == 3)
                 e->SetModif(0);
     }
-    v.SelHandle.reset();
+    t.OteCadre();
 }
 
 } // namespace
 
-void Annule(veldraWindowView& v)
+void Editeur::Annule(Toile& t)
 {
-    v.ClickCount = 0;
-    v.Tracker.reset();
-    v.Tracking = 0;
-    AbandonneSelection(v);
-    v.Repeint();
+    creation.clics = 0;
+    t.OteBande();
+    AbandonneSelection(t);
+    t.Repeint();
 }
 
-bool Execute(veldraWindowView& v, int id)
+bool Editeur::Execute(Toile& t, int id)
 {
-    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    Grafcet* g = t.Graphe();
     if (id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER) {
-        v.Tool = static_cast<short>(id - cmd::OUTIL_PREMIER);
-        v.Mode = 0;
-        AbandonneSelection(v);
+        creation.outil = static_cast<short>(id - cmd::OUTIL_PREMIER);
+        mode = Mode::CREATION;
+        AbandonneSelection(t);
         // The bar tools keep a return link in progress waiting.
-        if (v.Tool != DIV_OU && v.Tool != CONV_OU && v.Tool != DIV_ET && v.Tool != CONV_ET)
-            v.ClickCount = 0;
+        const short o = creation.outil;
+        if (o != DIV_OU && o != CONV_OU && o != DIV_ET && o != CONV_ET)
+            creation.clics = 0;
         return true;
     }
     switch (id) {
     case cmd::MODE_SELECTION:
-        v.Mode = 1;
-        AbandonneSelection(v);
-        v.Repeint();
+        mode = Mode::SELECTION;
+        AbandonneSelection(t);
+        t.Repeint();
         return true;
     case cmd::MODE_EFFACEMENT:
-        if (v.SelHandle && g) {
+        if (t.ACadre() && g) {
             g->Effacer();
-            v.SelHandle.reset();
-            v.Modifie();
-            v.Repeint();
+            t.OteCadre();
+            t.Modifie();
+            t.Repeint();
         }
-        v.Mode = 2;
+        mode = Mode::EFFACEMENT;
         return true;
     case cmd::MODE_TEXTE:
-        v.Mode = 3;
-        v.ClickCount = 0;
-        AbandonneSelection(v);
+        mode = Mode::TEXTE;
+        creation.clics = 0;
+        AbandonneSelection(t);
         return true;
     case cmd::MODE_LIAISON:
-        v.ClickCount = 0;
-        v.Mode = 4;
-        AbandonneSelection(v);
+        creation.clics = 0;
+        mode = Mode::LIAISON;
+        AbandonneSelection(t);
         return true;
     case cmd::EFFACER:
         if (g)
             g->Effacer();
-        v.SelHandle.reset();
-        v.Modifie();
-        v.Repeint();
+        t.OteCadre();
+        t.Modifie();
+        t.Repeint();
         return true;
     case cmd::TOUT_EFFACER:
         if (g)
             g->EffaceTout();
-        v.SelHandle.reset();
-        v.Modifie();
-        v.Repeint();
+        t.OteCadre();
+        t.Modifie();
+        t.Repeint();
         return true;
     case cmd::ANNULER:
         if (g)
             g->Recupere();
-        v.Modifie();
-        v.Repeint();
+        t.Modifie();
+        t.Repeint();
         return true;
     case cmd::NUMEROTATION:
         if (g)
             g->NumEtape();
-        v.Modifie();
-        v.Repeint();
+        t.Modifie();
+        t.Repeint();
         return true;
     default:
         return false;
     }
 }
 
-bool Etat(veldraWindowView& v, int id, EtatCommande& etat)
+bool Editeur::Etat(Toile& t, int id, EtatCommande& etat)
 {
-    const Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    const Grafcet* g = t.Graphe();
     if ((id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER)
         || (id >= cmd::MODE_SELECTION && id <= cmd::MODE_LIAISON)) {
         etat.actif = true;
@@ -171,7 +147,7 @@ bool Etat(veldraWindowView& v, int id, EtatCommande& etat)
     }
     switch (id) {
     case cmd::EFFACER:
-        etat.actif = v.SelHandle != nullptr && v.Mode == 1;
+        etat.actif = t.ACadre() && mode == Mode::SELECTION;
         return true;
     case cmd::TOUT_EFFACER:
         etat.actif = g && g->LNb(0) > 0;

@@ -8,14 +8,15 @@
 
 #include "Accroche.h"
 #include "Commandes.h"
+#include "edition/Toile.h"
 #include "platform/TPoint.h"
 
 class Grafcet;
-class veldraWindowView;
 
 // The editing tools of the diagram view: what a press, a release, a move and
 // a right click do in each mode, and the view's editing commands. Each mode
-// has its own small piece; the view only hands them the mouse.
+// is an object with its own state that works on the view through its
+// canvas (Toile.h); the view only hands the editor the mouse.
 namespace edition {
 
 // Key flags of a release, as the tools test them.
@@ -23,15 +24,6 @@ enum : unsigned { BOUTON_GAUCHE = 1, MAJ = 4, CTRL = 8 };
 
 // The snapping of clicks (Accroche.h) serves every mode.
 using ::Accroche;
-
-void Presse(veldraWindowView& v, TPoint p);
-void Relache(veldraWindowView& v, TPoint p, unsigned drapeaux);
-void Bouge(veldraWindowView& v, TPoint p);
-// The right button: whatever is in progress is abandoned.
-void Annule(veldraWindowView& v);
-
-bool Execute(veldraWindowView& v, int id);
-bool Etat(veldraWindowView& v, int id, EtatCommande& etat);
 
 // What the mouse would do where it is, shown by the view before the click:
 // the status text, the cursor, the bars, branch ends or elements the
@@ -58,29 +50,108 @@ struct Indice {
     }
 };
 
-// The hint at diagram point p for the view's mode, tool and gesture in
-// progress.
-Indice Survol(veldraWindowView& v, TPoint p);
+// One mode of the view: what the mouse does in it and what it shows before.
+class ModeOutil {
+public:
+    virtual ~ModeOutil() = default;
+    virtual void Presse(Toile& t, TPoint p) = 0;
+    virtual void Relache(Toile&, TPoint, unsigned) {}
+    // The hint at diagram point p for the gesture in progress, or the one a
+    // click would start.
+    virtual Indice Survol(Toile& t, TPoint p) = 0;
+};
 
-// Runs an element dialog and returns 1 when it was closed by OK. The tests
-// replace it to answer the dialog.
-extern std::function<int(QDialog& dialogue, std::function<int()> execute)> OuvreDialogue;
+// The element tools: a click adds, inserts, starts a branch or a return
+// link (three clicks, counted here).
+class ModeCreation : public ModeOutil {
+public:
+    void Presse(Toile& t, TPoint p) override;
+    void Relache(Toile& t, TPoint p, unsigned drapeaux) override;
+    Indice Survol(Toile& t, TPoint p) override;
+    // The palette's element tool: its type code.
+    short outil = 0;
+    // The clicks of a return link made so far (0 when none is in progress).
+    short clics = 0;
 
-// The pieces of each mode.
-void PresseCreation(veldraWindowView& v, TPoint p);
-void PresseRetour(veldraWindowView& v, TPoint p);
-void PresseSelection(veldraWindowView& v, TPoint p);
-void PresseEffacement(veldraWindowView& v, TPoint p);
-void PresseTexte(veldraWindowView& v, TPoint p);
-void PresseLiaison(veldraWindowView& v, TPoint p);
-void RelacheBranche(veldraWindowView& v, TPoint p);
-void RelacheRegion(veldraWindowView& v, TPoint p, unsigned drapeaux);
-void RelacheDeplacement(veldraWindowView& v, TPoint p);
-Indice SurvolCreation(veldraWindowView& v, TPoint p);
-Indice SurvolLiaison(veldraWindowView& v, TPoint p);
-Indice SurvolSelection(veldraWindowView& v, TPoint p);
-Indice SurvolEffacement(veldraWindowView& v, TPoint p);
-Indice SurvolTexte(veldraWindowView& v, TPoint p);
+private:
+    void PresseElement(Toile& t, TPoint p);
+    void PresseRetour(Toile& t, TPoint p);
+};
+
+class ModeSelection : public ModeOutil {
+public:
+    void Presse(Toile& t, TPoint p) override;
+    void Relache(Toile& t, TPoint p, unsigned drapeaux) override;
+    Indice Survol(Toile& t, TPoint p) override;
+
+private:
+    void RelacheRegion(Toile& t, TPoint p, unsigned drapeaux);
+    void RelacheDeplacement(Toile& t, TPoint p);
+};
+
+class ModeEffacement : public ModeOutil {
+public:
+    void Presse(Toile& t, TPoint p) override;
+    Indice Survol(Toile& t, TPoint p) override;
+};
+
+class ModeTexte : public ModeOutil {
+public:
+    void Presse(Toile& t, TPoint p) override;
+    Indice Survol(Toile& t, TPoint p) override;
+};
+
+// Linking: a branch dragged from a convergence bar, completed with the
+// element tool in effect.
+class ModeLiaison : public ModeOutil {
+public:
+    explicit ModeLiaison(const ModeCreation& creation) : creation(creation) {}
+    void Presse(Toile& t, TPoint p) override;
+    void Relache(Toile& t, TPoint p, unsigned drapeaux) override;
+    Indice Survol(Toile& t, TPoint p) override;
+
+private:
+    const ModeCreation& creation;
+};
+
+// The editing state of one view: its modes, the one in effect, and the
+// editing commands (tools, modes, deletion, numbering).
+class Editeur {
+public:
+    explicit Editeur(Mode initial) : mode(initial) {}
+    Editeur(const Editeur&) = delete;
+    Editeur& operator=(const Editeur&) = delete;
+
+    Mode Courant() const { return mode; }
+    short Outil() const { return creation.outil; }
+    short Clics() const { return creation.clics; }
+    // Switches the mode alone, leaving the selection and the band as they are.
+    void MetMode(Mode m) { mode = m; }
+
+    void Presse(Toile& t, TPoint p);
+    void Relache(Toile& t, TPoint p, unsigned drapeaux);
+    void Bouge(Toile& t, TPoint p);
+    // The right button: whatever is in progress is abandoned.
+    void Annule(Toile& t);
+    Indice Survol(Toile& t, TPoint p);
+
+    bool Execute(Toile& t, int id);
+    bool Etat(Toile& t, int id, EtatCommande& etat);
+
+private:
+    ModeOutil& Actif();
+
+    Mode mode;
+    ModeCreation creation;
+    ModeSelection selection;
+    ModeEffacement effacement;
+    ModeTexte texte;
+    ModeLiaison liaison{creation};
+};
+
+// A click of the text mode: the dialog of the element at p, or a new
+// comment on empty ground.
+void PresseTexte(Toile& t, TPoint p);
 
 // What a press of a creation tool does at a point: decided once, from the
 // snapped point and the element above it, for the press and for its hint.

@@ -7,24 +7,23 @@
 #include <vector>
 
 #include "Grafcet.h"
-#include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
 #include "edition/Indices.h"
 #include "elements/Barres.h"
 #include "elements/SGrafcet.h"
 #include "vue/Select.h"
-#include "vue/veldraWindowView.h"
 
 namespace edition {
+
+// Completes the branch dragged by the band, released at p.
+void RelacheBranche(Toile& v, short outil, TPoint p);
 
 namespace {
 
 template <class Bande>
-void Commence(veldraWindowView& v, TPoint p)
+void Commence(Toile& v, TPoint p)
 {
-    v.Tracker = std::make_unique<Bande>(&v);
-    const QPoint o = v.Decalage();
-    v.Tracker->Start(p, v.Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+    v.CommenceBande(std::make_unique<Bande>(v.Zone()), p, Suivi::BANDE);
 }
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
@@ -235,78 +234,91 @@ bool RealiseBranche(Grafcet& g, short outil, TPoint s, TPoint p, bool* croise)
     return change;
 }
 
-void PresseCreation(veldraWindowView& v, TPoint p)
+void ModeCreation::Presse(Toile& v, TPoint p)
 {
-    Grafcet* g = v.Doc->PGraf();
+    if (clics == 0)
+        PresseElement(v, p);
+    else if (outil == RETOUR)
+        PresseRetour(v, p);
+}
+
+void ModeCreation::Relache(Toile& v, TPoint p, unsigned)
+{
+    if (v.Bande() && v.SuiviBande() != Suivi::AUCUN && clics == 0)
+        RelacheBranche(v, outil, p);
+}
+
+void ModeCreation::PresseElement(Toile& v, TPoint p)
+{
+    Grafcet* g = v.Graphe();
     if (!g)
         return;
     const NumerotationNouvelles numerotation(g);
-    Creation plan = PlanCreation(*g, v.Tool, p);
+    Creation plan = PlanCreation(*g, outil, p);
     // Only what changes the chart marks the document modified: a press that
     // only starts a drag or a return link, or that adds nothing, leaves it
     // as it was, so that a gesture given up changes nothing.
-    const bool change = RealiseCreation(*g, v.Tool, plan);
+    const bool change = RealiseCreation(*g, outil, plan);
     if (plan.genre == Creation::BRANCHE) {
         Commence<DivSelect>(v, plan.barre);
-        v.Tracking = 1;
     } else if (plan.genre == Creation::DEPART_RETOUR) {
         Commence<RetourSelect>(v, plan.point);
-        v.Tracking = 1;
-        v.ClickCount = 1;
+        clics = 1;
     }
     if (change)
         v.Modifie();
     v.Repeint();
 }
 
-void PresseRetour(veldraWindowView& v, TPoint p)
+void ModeCreation::PresseRetour(Toile& v, TPoint p)
 {
-    Grafcet* g = v.Doc->PGraf();
-    if (!g || !v.Tracker)
+    Grafcet* g = v.Graphe();
+    if (!g || !v.Bande())
         return;
-    if (v.ClickCount == 1) {
+    if (clics == 1) {
         // The second click fixes the column of the link's vertical run.
-        const QPoint o = v.Decalage();
-        v.Tracker->Start(p, v.Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
-        v.Tracking = 1;
-        v.ClickCount = 2;
+        v.RelanceBande(p);
+        clics = 2;
         return;
     }
     // The third click: on a step, the link goes there; anywhere else it is abandoned.
     short type = AUCUN;
     bool ajoute = false;
     if (g->LDebut(p, type) && (type == ETAPE_INITIALE || type == ETAPE)) {
-        g->AjouteRetour(v.Tracker->GetPoint(0), v.Tracker->GetPoint(2), p);
+        g->AjouteRetour(v.Bande()->GetPoint(0), v.Bande()->GetPoint(2), p);
         ajoute = true;
     }
-    v.ClickCount = 0;
-    v.Tracker.reset();
+    clics = 0;
+    v.OteBande();
     if (ajoute)
         v.Modifie();
     v.Repeint();
 }
 
-void PresseLiaison(veldraWindowView& v, TPoint p)
+void ModeLiaison::Presse(Toile& v, TPoint p)
 {
-    Grafcet* g = v.Doc->PGraf();
+    Grafcet* g = v.Graphe();
     if (!g)
         return;
     short type = AUCUN;
     Accroche(*g, p, type);
-    if ((type == CONV_OU || type == CONV_ET) && v.ClickCount == 0) {
+    if (type == CONV_OU || type == CONV_ET)
         Commence<DivSelect>(v, p);
-        v.Tracking = 1;
-    }
 }
 
-void RelacheBranche(veldraWindowView& v, TPoint p)
+void ModeLiaison::Relache(Toile& v, TPoint p, unsigned)
 {
-    Grafcet* g = v.Doc->PGraf();
+    if (v.Bande() && v.SuiviBande() != Suivi::AUCUN)
+        RelacheBranche(v, creation.outil, p);
+}
+
+void RelacheBranche(Toile& v, short outil, TPoint p)
+{
+    Grafcet* g = v.Graphe();
     const NumerotationNouvelles numerotation(g);
-    const TPoint s = v.Tracker->GetPoint(0);
-    const bool change = g && RealiseBranche(*g, v.Tool, s, p);
-    v.Tracker.reset();
-    v.Tracking = 0;
+    const TPoint s = v.Bande()->GetPoint(0);
+    const bool change = g && RealiseBranche(*g, outil, s, p);
+    v.OteBande();
     if (change)
         v.Modifie();
     v.Repeint();
@@ -322,10 +334,10 @@ const char* const LIEN_CROISE =
 
 // The drag of a branch, from a divergence bar (creation) or a convergence
 // bar (linking): what releasing here would do, tried on a copy of the chart.
-Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
+Indice SurvolBrancheEnCours(Toile& v, short outil, const Grafcet& g, TPoint p)
 {
     Indice i;
-    const TPoint depart = v.Tracker->GetPoint(0);
+    const TPoint depart = v.Bande()->GetPoint(0);
     const TPoint barre(depart.x, depart.y - 1);
     const short typeBarre = g.LType(barre);
     const bool divergence = typeBarre == DIV_OU || typeBarre == DIV_ET;
@@ -337,7 +349,7 @@ Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
     TPoint premier;
     if (auto copie = CopieGrafcet(g)) {
         const std::size_t avant = copie->Symboles().size();
-        ajoute = RealiseBranche(*copie, v.Tool, depart, p, &croise);
+        ajoute = RealiseBranche(*copie, outil, depart, p, &croise);
         types = Ajoutes(*copie, avant);
         if (!types.empty())
             premier = copie->Symboles()[avant]->LAncre();
@@ -375,11 +387,11 @@ Indice SurvolBrancheEnCours(veldraWindowView& v, const Grafcet& g, TPoint p)
 }
 
 // The return link after its first click: the next click it waits for.
-Indice SurvolRetour(veldraWindowView& v, const Grafcet& g, TPoint p)
+Indice SurvolRetour(short clics, const Grafcet& g, TPoint p)
 {
     Indice i;
     i.curseur = Qt::CrossCursor;
-    if (v.ClickCount == 1) {
+    if (clics == 1) {
         i.texte = QString::fromUtf8("Renvoi, 2e clic : cliquer là où le renvoi doit remonter "
                                     "(Échap ou clic droit pour l'abandonner)");
         return i;
@@ -402,29 +414,29 @@ Indice SurvolRetour(veldraWindowView& v, const Grafcet& g, TPoint p)
 
 } // namespace
 
-Indice SurvolCreation(veldraWindowView& v, TPoint p)
+Indice ModeCreation::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    Grafcet* g = v.Graphe();
     if (!g)
         return i;
-    if (v.ClickCount > 0) {
-        if (v.Tool == RETOUR && v.Tracker)
-            return SurvolRetour(v, *g, p);
+    if (clics > 0) {
+        if (outil == RETOUR && v.Bande())
+            return SurvolRetour(clics, *g, p);
         // A bar tool picked in the middle of a return link: the clicks wait.
         i.texte = QString::fromUtf8("Un renvoi est en cours : reprendre l'outil Renvoi pour le terminer, "
                                     "ou Échap pour l'abandonner");
         return i;
     }
-    if (v.Tracker && v.Tracking != 0)
-        return SurvolBrancheEnCours(v, *g, p);
-    const Creation plan = PlanCreation(*g, v.Tool, p);
+    if (v.Bande() && v.SuiviBande() != Suivi::AUCUN)
+        return SurvolBrancheEnCours(v, outil, *g, p);
+    const Creation plan = PlanCreation(*g, outil, p);
     switch (plan.genre) {
     case Creation::RIEN:
         return i;
     case Creation::PLACEMENT:
         i.texte = QString::fromUtf8("Cliquer pour placer %1 ici, au début d'une nouvelle chaîne")
-                      .arg(UnElement(v.Tool));
+                      .arg(UnElement(outil));
         i.curseur = Qt::CrossCursor;
         return i;
     case Creation::BRANCHE:
@@ -441,12 +453,12 @@ Indice SurvolCreation(veldraWindowView& v, TPoint p)
     TPoint premier = plan.point;
     if (auto copie = CopieGrafcet(*g)) {
         const std::size_t avant = copie->Symboles().size();
-        RealiseCreation(*copie, v.Tool, essai);
+        RealiseCreation(*copie, outil, essai);
         types = Ajoutes(*copie, avant);
         if (!types.empty())
             premier = copie->Symboles()[avant]->LAncre();
     } else {
-        types.push_back(v.Tool);
+        types.push_back(outil);
     }
     const QString ou = Dessous(*g, plan.point, plan.precedent);
     i.curseur = Qt::CrossCursor;
@@ -484,18 +496,18 @@ Indice SurvolCreation(veldraWindowView& v, TPoint p)
     return i;
 }
 
-Indice SurvolLiaison(veldraWindowView& v, TPoint p)
+Indice ModeLiaison::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    Grafcet* g = v.Graphe();
     if (!g)
         return i;
-    if (v.Tracker && v.Tracking != 0)
-        return SurvolBrancheEnCours(v, *g, p);
+    if (v.Bande() && v.SuiviBande() != Suivi::AUCUN)
+        return SurvolBrancheEnCours(v, creation.outil, *g, p);
     short type = AUCUN;
     TPoint q = p;
     Accroche(*g, q, type);
-    if ((type == CONV_OU || type == CONV_ET) && v.ClickCount == 0) {
+    if (type == CONV_OU || type == CONV_ET) {
         SurligneBarre(i, *g, TPoint(q.x, q.y - 1), false);
         i.curseur = Qt::PointingHandCursor;
         i.texte = QString::fromUtf8("Glisser depuis %1 jusqu'à l'extrémité de la branche à relier")

@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "Grafcet.h"
-#include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
 #include "edition/Indices.h"
 #include "elements/SGrafcet.h"
-#include "vue/CadreSelection.h"
 #include "vue/Select.h"
-#include "vue/veldraWindowView.h"
 
 namespace edition {
 
@@ -29,23 +26,28 @@ TRect Boite(const QRegion& region)
 
 } // namespace
 
-void PresseSelection(veldraWindowView& v, TPoint p)
+void ModeSelection::Presse(Toile& v, TPoint p)
 {
-    const QPoint o = v.Decalage();
-    if (v.SelHandle && v.SelRegion.contains(QPoint(p.x, p.y))) {
-        v.Tracker = std::make_unique<DepRec>(&v, Boite(v.SelRegion));
-        v.Tracking = 2; // a move begins
-    } else {
-        v.Tracker = std::make_unique<RectSelect>(&v);
-        v.Tracking = 1; // a region selection begins
-    }
-    v.Tracker->Start(p, v.Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+    if (v.ACadre() && v.Selection().contains(QPoint(p.x, p.y)))
+        v.CommenceBande(std::make_unique<DepRec>(v.Zone(), Boite(v.Selection())), p, Suivi::DEPLACEMENT);
+    else
+        v.CommenceBande(std::make_unique<RectSelect>(v.Zone()), p, Suivi::BANDE);
 }
 
-void RelacheRegion(veldraWindowView& v, TPoint p, unsigned drapeaux)
+void ModeSelection::Relache(Toile& v, TPoint p, unsigned drapeaux)
 {
-    Grafcet* g = v.Doc->PGraf();
-    const TPoint s = v.Tracker->GetPoint(0);
+    if (!v.Bande())
+        return;
+    if (v.SuiviBande() == Suivi::BANDE)
+        RelacheRegion(v, p, drapeaux);
+    else if (v.SuiviBande() == Suivi::DEPLACEMENT)
+        RelacheDeplacement(v, p);
+}
+
+void ModeSelection::RelacheRegion(Toile& v, TPoint p, unsigned drapeaux)
+{
+    Grafcet* g = v.Graphe();
+    const TPoint s = v.Bande()->GetPoint(0);
     // Not reordered: only a drag down and to the right selects anything.
     const TRect selection(s.x, s.y, p.x, p.y);
     const bool bascule = drapeaux == (BOUTON_GAUCHE | MAJ);
@@ -67,24 +69,16 @@ void RelacheRegion(veldraWindowView& v, TPoint p, unsigned drapeaux)
             if (bascule == dansZone)
                 e->SetModif(0);
         }
-        if (bascule)
-            v.SelRegion ^= VersQRect(limites);
-        else
-            v.SelRegion = VersQRect(limites);
-        if (v.SelRegion.isEmpty())
-            v.SelHandle.reset();
-        else
-            v.SelHandle = std::make_unique<CadreSelection>(Boite(v.SelRegion), 16, 5);
+        v.Selectionne(bascule ? v.Selection() ^ VersQRect(limites) : QRegion(VersQRect(limites)));
     }
-    v.Tracking = 0;
-    v.Tracker.reset();
+    v.OteBande();
     v.Repeint();
 }
 
-void RelacheDeplacement(veldraWindowView& v, TPoint p)
+void ModeSelection::RelacheDeplacement(Toile& v, TPoint p)
 {
-    Grafcet* g = v.Doc->PGraf();
-    TPoint s = v.Tracker->GetPoint(0);
+    Grafcet* g = v.Graphe();
+    TPoint s = v.Bande()->GetPoint(0);
     bool deplace = false;
     if (g) {
         short t = AUCUN;
@@ -94,7 +88,7 @@ void RelacheDeplacement(veldraWindowView& v, TPoint p)
         }
         const short dx = static_cast<short>(p.x - s.x);
         const short dy = static_cast<short>(p.y - s.y);
-        const TRect b = Boite(v.SelRegion);
+        const TRect b = Boite(v.Selection());
         const TRect cible(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
         if (g->TestRegion(cible)) {
             g->RazModif(); // the place is taken: the move is refused
@@ -103,18 +97,17 @@ void RelacheDeplacement(veldraWindowView& v, TPoint p)
             deplace = dx != 0 || dy != 0;
         }
     }
-    v.Tracking = 0;
-    v.Tracker.reset();
-    v.SelHandle.reset();
+    v.OteBande();
+    v.OteCadre();
     if (deplace)
         v.Modifie();
     v.Repeint();
 }
 
-void PresseEffacement(veldraWindowView& v, TPoint p)
+void ModeEffacement::Presse(Toile& v, TPoint p)
 {
     // A click that hits nothing deletes nothing and leaves the document as it was.
-    Grafcet* g = v.Doc->PGraf();
+    Grafcet* g = v.Graphe();
     if (!g || !g->Test(p))
         return;
     g->Effacer(p, 0);
@@ -122,27 +115,27 @@ void PresseEffacement(veldraWindowView& v, TPoint p)
     v.Repeint();
 }
 
-Indice SurvolSelection(veldraWindowView& v, TPoint p)
+Indice ModeSelection::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    if (v.Tracker && v.Tracking == 2) {
+    if (v.Bande() && v.SuiviBande() == Suivi::DEPLACEMENT) {
         i.curseur = Qt::SizeAllCursor;
         i.texte = QString::fromUtf8("Relâcher pour déplacer la sélection ici (Échap ou clic droit pour annuler)");
-    } else if (v.Tracker && v.Tracking == 1) {
+    } else if (v.Bande() && v.SuiviBande() == Suivi::BANDE) {
         i.curseur = Qt::CrossCursor;
         i.texte = QString::fromUtf8("Relâcher pour sélectionner ce qui est ancré dans le rectangle, tiré vers "
                                     "le bas et la droite (Maj : ajouter ou retirer une zone)");
-    } else if (v.SelHandle && v.SelRegion.contains(QPoint(p.x, p.y))) {
+    } else if (v.ACadre() && v.Selection().contains(QPoint(p.x, p.y))) {
         i.curseur = Qt::SizeAllCursor;
         i.texte = QString::fromUtf8("Glisser pour déplacer la sélection");
     }
     return i;
 }
 
-Indice SurvolEffacement(veldraWindowView& v, TPoint p)
+Indice ModeEffacement::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    Grafcet* g = v.Graphe();
     SGrafcet* e = g ? g->LSymb(p) : nullptr;
     if (!e)
         return i;

@@ -8,35 +8,29 @@
 #include "dialogues/TAction.h"
 #include "dialogues/TEquation.h"
 #include "dialogues/TNum.h"
-#include "doc/TGrafDoc.h"
 #include "edition/Edition.h"
 #include "edition/Indices.h"
 #include "elements/SGrafcet.h"
-#include "vue/veldraWindowView.h"
 
 namespace edition {
 
 namespace {
 
-template <class Dialogue>
-int Lance(Dialogue& d)
-{
-    return OuvreDialogue(d, [&d] { return d.Execute(); });
-}
-
 // The comment dialog on a 48-character buffer: only its content counts.
 // Answers whether it was closed by OK; `texte` is left as given otherwise.
-bool Commentaire(veldraWindowView& v, std::string& texte)
+bool Commentaire(Toile& v, std::string& texte)
 {
-    DialogueCommentaire d(&v, &texte);
-    return Lance(d) == 1;
+    DialogueCommentaire d(v.Fenetre(), &texte);
+    return v.OuvreDialogue(d) == 1;
 }
 
 } // namespace
 
-void PresseTexte(veldraWindowView& v, TPoint p)
+void ModeTexte::Presse(Toile& v, TPoint p) { PresseTexte(v, p); }
+
+void PresseTexte(Toile& v, TPoint p)
 {
-    Grafcet* g = v.Doc->PGraf();
+    Grafcet* g = v.Graphe();
     if (!g)
         return;
     // Only a dialog closed by OK with another value changes the diagram: a
@@ -61,8 +55,8 @@ void PresseTexte(veldraWindowView& v, TPoint p)
     case MACRO_F: {
         const short avant = g->LNumero(p);
         short n = avant;
-        TNum d(&v, &n);
-        if (Lance(d) == 1 && n != avant) {
+        TNum d(v.Fenetre(), &n);
+        if (v.OuvreDialogue(d) == 1 && n != avant) {
             g->MNumero(p, n);
             change = true;
         }
@@ -74,11 +68,11 @@ void PresseTexte(veldraWindowView& v, TPoint p)
         std::string s = avant;
         int reponse = 0;
         if (g->LType(p) == TRANSITION) {
-            TEquation d(&v, &s);
-            reponse = Lance(d);
+            TEquation d(v.Fenetre(), &s);
+            reponse = v.OuvreDialogue(d);
         } else {
-            TAction d(&v, &s);
-            reponse = Lance(d);
+            TAction d(v.Fenetre(), &s);
+            reponse = v.OuvreDialogue(d);
         }
         if (reponse == 1 && s != avant) {
             g->MString(p, s);
@@ -108,10 +102,10 @@ void PresseTexte(veldraWindowView& v, TPoint p)
     }
 }
 
-Indice SurvolTexte(veldraWindowView& v, TPoint p)
+Indice ModeTexte::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    Grafcet* g = v.Doc ? v.Doc->PGraf() : nullptr;
+    Grafcet* g = v.Graphe();
     if (!g)
         return i;
     SGrafcet* e = g->LSymb(p);

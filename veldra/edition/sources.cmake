@@ -1,5 +1,6 @@
 # The editing tools of the diagram view.
 target_sources(veldra_noyau PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Toile.h
   ${CMAKE_CURRENT_LIST_DIR}/Edition.h
   ${CMAKE_CURRENT_LIST_DIR}/Edition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Indices.h

@@ -92,6 +92,55 @@ BGene* GenereDepuis(QWidget* vue, TGrafDoc& doc, const SelectionCible& cible, co
     return dialogue;
 }
 
+CommandeGeneration::CommandeGeneration(QWidget* c) : cadre(c) {}
+
+bool CommandeGeneration::Execute(int id)
+{
+    if (id != cmd::GENERER && id != cmd::EXECUTION && id != cmd::SIMULATION)
+        return false;
+    veldraWindowView* vue = vueCourante ? vueCourante() : nullptr;
+    if (!vue)
+        return true;
+    if (id == cmd::GENERER) {
+        BGene* dialogue = GenereDepuis(vue, vue->Document(), cible ? cible() : SelectionCible(), dossier);
+        if (dialogue) {
+            // The run buttons close the dialog, then run here.
+            connect(dialogue, &BGene::Commande, this, [this](int commande) {
+                Execute(commande);
+            });
+        }
+        emit vue->DiagrammeModifie(); // the generated flag and the error marks changed
+    } else {
+        // The run window's modal loop returns when it closes.
+        LanceExecution(cadre ? cadre->window() : nullptr, &vue->Document(),
+                       id == cmd::EXECUTION ? (carte ? carte() : 0) : 0, vue);
+    }
+    emit Fait();
+    return true;
+}
+
+bool CommandeGeneration::Etat(int id, EtatCommande& etat)
+{
+    veldraWindowView* vue = vueCourante ? vueCourante() : nullptr;
+    switch (id) {
+    case cmd::GENERER:
+        etat.actif = vue != nullptr;
+        etat.coche = false;
+        return true;
+    case cmd::EXECUTION:
+    case cmd::SIMULATION: {
+        // Only a diagram whose generated code still matches it can run.
+        short genere = 0;
+        etat.actif = vue && vue->Document().GetProperty(TGrafDoc::PropGenerer, &genere, 0) == 1;
+        if (id == cmd::EXECUTION)
+            etat.actif = etat.actif && carte && carte() != 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void LanceExecution(QWidget* cadre, TGrafDoc* doc, short carte, QWidget* vue)
 {
     QPointer<GrafcetWindow> fenetre = new GrafcetWindow(cadre, doc, carte, nullptr, vue);

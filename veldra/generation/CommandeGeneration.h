@@ -1,11 +1,47 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
+
+#include "Commandes.h"
+#include "SelectionCible.h"
 
 class BGene;
 class QWidget;
 class TGrafDoc;
-struct SelectionCible;
+class veldraWindowView;
+
+// The commands of generation and runs: "Generer" (303) on the active
+// diagram view, "E&xécution" (304) on the selected card and "&Simulation"
+// (305). The generation dialog's run buttons come straight here. A run is
+// enabled only for a diagram whose generated code still matches it, and
+// the run on a card only when a card is selected.
+class CommandeGeneration : public QObject, public CibleCommandes {
+    Q_OBJECT
+public:
+    // cadre: the frame, over which the run window opens.
+    explicit CommandeGeneration(QWidget* cadre);
+
+    // What the commands need from the application: the active diagram
+    // view (null when none), the selected card read again from the
+    // settings, and the selected target for the generation.
+    std::function<veldraWindowView*()> vueCourante;
+    std::function<short()> carte;
+    std::function<SelectionCible()> cible;
+    // The folder where "tmp.txt" is written; empty: the current directory.
+    QString dossier;
+
+    bool Execute(int id) override;
+    bool Etat(int id, EtatCommande& etat) override;
+
+signals:
+    // A generation or a run is over: the command states may have changed.
+    void Fait();
+
+private:
+    QWidget* cadre;
+};
 
 // The "Generer" command of the diagram view: compiles the document's diagram
 // for the selected card and operative part, shows the passes and the errors

@@ -13,15 +13,10 @@
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "elements/SGrafcet.h"
-#include "vue/CadreSelection.h"
-#include "vue/Select.h"
 #include "vue/veldraWindowView.h"
 
 namespace {
 
-// The selection frame of the selection mode: hatched border, handles of 5.
-constexpr unsigned STYLE_CADRE = CadreSelection::BORD_HACHURE;
-constexpr int EPAISSEUR_CADRE = 5;
 // The scroll bars count in steps of 10 pixels.
 constexpr int UNITE_DEFILEMENT = 10;
 
@@ -30,8 +25,6 @@ QRect VersQRect(const TRect& r)
     const int gauche = std::min(r.left, r.right), haut = std::min(r.top, r.bottom);
     return QRect(gauche, haut, std::abs(r.right - r.left), std::abs(r.bottom - r.top));
 }
-
-TRect VersTRect(const QRect& r) { return TRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
 bool DansLeGrafcet(const Grafcet& g, const SGrafcet* e)
 {
@@ -86,7 +79,7 @@ void Degage(QWidget* devant, const QRect& cible)
 
 bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements, QWidget* devant)
 {
-    Grafcet* g = vue.Doc ? vue.Doc->PGraf() : nullptr;
+    Grafcet* g = vue.Graphe();
     std::vector<SGrafcet*> presents;
     if (g) {
         for (SGrafcet* e : elements)
@@ -100,9 +93,7 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements,
 
     // What was in progress is given up, as a right click gives it up, and
     // the selection mode starts from an empty selection.
-    vue.Tracking = 0;
-    vue.Tracker.reset();
-    vue.ClickCount = 0;
+    vue.AbandonneGeste();
     vue.Execute(cmd::MODE_SELECTION);
 
     // Each element is selected as a drag from its anchor to its anchor
@@ -116,12 +107,7 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements,
         if (premier.isNull())
             premier = VersQRect(e->LRect());
     }
-    vue.SelRegion = region;
-    if (region.isEmpty())
-        vue.SelHandle.reset();
-    else
-        vue.SelHandle = std::make_unique<CadreSelection>(VersTRect(region.boundingRect()), STYLE_CADRE,
-                                                         EPAISSEUR_CADRE);
+    vue.Selectionne(region);
 
     // The view's window first: a maximized MDI child takes its size as it
     // becomes active, and the scrolling below depends on that size.
@@ -130,12 +116,12 @@ bool MontreErreur(veldraWindowView& vue, const std::vector<SGrafcet*>& elements,
     // Everything when it fits in the window, else the first element.
     const QSize fenetre = vue.viewport()->size();
     const QRect tout = region.boundingRect().united(premier);
-    const QRect cible = tout.width() * vue.Zoom <= fenetre.width() && tout.height() * vue.Zoom <= fenetre.height()
+    const QRect cible = tout.width() * vue.LZoom() <= fenetre.width() && tout.height() * vue.LZoom() <= fenetre.height()
                             ? tout
                             : premier;
     // A little white around the element, as far as the window allows.
-    const int marge = 10 * vue.Zoom;
-    const int z = vue.Zoom;
+    const int marge = 10 * vue.LZoom();
+    const int z = vue.LZoom();
     Defile(vue.horizontalScrollBar(), cible.left() * z - marge, (cible.left() + cible.width()) * z + marge,
            fenetre.width());
     Defile(vue.verticalScrollBar(), cible.top() * z - marge, (cible.top() + cible.height()) * z + marge,

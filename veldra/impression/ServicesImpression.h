@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "impression/EtatImpression.h"
+
 class QPrinter;
 class QWidget;
 class Imprimable;
@@ -24,11 +26,12 @@ private:
 
 // The editor's printing: the application's printer, created on first use,
 // and the print, print setup and print preview commands. The application
-// owns one and gives it its printing counter.
-class ServicesImpression {
+// owns one and gives it its printing counter; the windows ask it whether
+// they are drawing pages.
+class ServicesImpression : public EtatImpression {
 public:
     explicit ServicesImpression(int& compteur);
-    ~ServicesImpression();
+    ~ServicesImpression() override;
     ServicesImpression(const ServicesImpression&) = delete;
     ServicesImpression& operator=(const ServicesImpression&) = delete;
 
@@ -42,6 +45,7 @@ public:
     // old one. Refused (false) while a print or a preview uses the old one.
     bool RemplaceImprimante();
     int Compteur() const { return compteur; }
+    bool EnCours() const override { return compteur != 0; }
 
     // Print (command 24337): the print dialog (parent fenetre, printing to a
     // PDF file always offered), then the pages with a progress window that

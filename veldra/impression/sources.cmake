@@ -1,7 +1,7 @@
 # Printing and print preview.
 target_sources(veldra_noyau PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Imprimable.h
-  ${CMAKE_CURRENT_LIST_DIR}/Imprimable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EtatImpression.h
   ${CMAKE_CURRENT_LIST_DIR}/APXPrintOut.h
   ${CMAKE_CURRENT_LIST_DIR}/APXPrintOut.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServicesImpression.h

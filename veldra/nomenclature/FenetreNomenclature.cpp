@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "vue/veldraWindowView.h"
+#include "impression/EtatImpression.h"
 
 namespace {
 const QColor GRIS(128, 128, 128);
@@ -40,8 +40,7 @@ QPoint FenetreNomenclature::Decalage() const
 
 QSize FenetreNomenclature::TailleMaximale() const
 {
-    const bool impression = veldraWindowView::Impression && veldraWindowView::Impression();
-    return impression ? QSize(32000, 32000) : maximumSize();
+    return impression && impression->EnCours() ? QSize(32000, 32000) : maximumSize();
 }
 
 int FenetreNomenclature::NombrePages(const QRect& page) const

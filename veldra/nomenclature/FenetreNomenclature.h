@@ -6,6 +6,7 @@
 #include "nomenclature/Dessin.h"
 
 class QPainter;
+class EtatImpression;
 
 // What the two nomenclature windows share: the grey window that scrolls
 // vertically by units of 10 pixels, the screen picture of the list, and
@@ -26,6 +27,8 @@ public:
     // application prints or previews (so that a page may size it), else
     // the widget's own maximum.
     QSize TailleMaximale() const;
+    // The printing state the window follows (none: never printing).
+    void SuitImpression(const EtatImpression* etat) { impression = etat; }
 
     // The page count of the nomenclature on pages of this size (logical
     // units of the surface the pages are painted on).
@@ -48,4 +51,7 @@ protected:
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    const EtatImpression* impression = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FauxInterlocuteur.h"
 #include "ConversionTexte.h"
 #include "FixturesPop.h"
 #include "SelectionCible.h"
@@ -452,8 +453,9 @@ TEST(DialoguesEdition, OnlyAnAcceptedChangeMarksTheDocumentModified)
 
     int reponse = 2;
     QString saisie;
-    const auto ancien = edition::OuvreDialogue;
-    edition::OuvreDialogue = [&](QDialog& d, std::function<int()>) {
+    FauxInterlocuteur faux;
+    vue.MetInterlocuteur(&faux);
+    faux.repond = [&](QDialog& d) {
         if (reponse != 1) {
             d.reject();
             return 2;
@@ -494,7 +496,6 @@ TEST(DialoguesEdition, OnlyAnAcceptedChangeMarksTheDocumentModified)
     EXPECT_EQ(g->LString(TPoint(100, 80)), "a0");
     EXPECT_TRUE(doc.IsDirty());
     EXPECT_FALSE(doc.IsGenerer());
-    edition::OuvreDialogue = ancien;
 }
 
 // ---- one action ----

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <sys/wait.h>
 
+#include "FauxInterlocuteur.h"
 #include "EditeurSimule.h"
 #include "GestionnaireDocuments.h"
 #include "Grafcet.h"
@@ -65,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        edition::OuvreDialogue = [](QDialog&, std::function<int()> execute) { return execute(); };
         app.reset();
     }
 
@@ -199,17 +199,17 @@ TEST_F(Edition, RegionSelectionMoveAndRefusedMove)
     Cree(ETAPE_INITIALE, {300, 40});
     Outil(cmd::MODE_SELECTION);
     Glisse({280, 30}, {330, 90}); // the second step and its action block
-    ASSERT_NE(vue->SelHandle, nullptr);
+    ASSERT_NE(vue->Cadre(), nullptr);
     EXPECT_TRUE(frame->Action(cmd::EFFACER)->isEnabled());
     // Dragged from inside the selection to empty ground: it moves by the drag.
     Glisse({300, 50}, {500, 300});
     EXPECT_EQ(g->Symboles()[2]->LAncre(), TPoint(500, 290));
     EXPECT_EQ(g->Symboles()[3]->LAncre(), TPoint(514, 300));
-    EXPECT_EQ(vue->SelHandle, nullptr);
+    EXPECT_EQ(vue->Cadre(), nullptr);
     EXPECT_TRUE(vue->Document().IsDirty());
     // Selected again and moved over the first step: refused, marks cleared.
     Glisse({480, 280}, {560, 340});
-    ASSERT_NE(vue->SelHandle, nullptr);
+    ASSERT_NE(vue->Cadre(), nullptr);
     Glisse({500, 300}, {102, 20});
     EXPECT_EQ(g->Symboles()[2]->LAncre(), TPoint(500, 290));
     for (const auto& s : g->Symboles())
@@ -217,7 +217,7 @@ TEST_F(Edition, RegionSelectionMoveAndRefusedMove)
     // A drag up and to the left selects nothing.
     Glisse({130, 90}, {80, 30});
     EXPECT_EQ(g->Symboles()[0]->LitModif(), 0);
-    EXPECT_EQ(vue->SelHandle, nullptr);
+    EXPECT_EQ(vue->Cadre(), nullptr);
 }
 
 TEST_F(Edition, ShiftDragTogglesAnAreaOfTheSelection)
@@ -226,10 +226,10 @@ TEST_F(Edition, ShiftDragTogglesAnAreaOfTheSelection)
     Cree(ETAPE_INITIALE, {300, 40});
     Outil(cmd::MODE_SELECTION);
     Glisse({80, 30}, {340, 90});
-    const QRect tout = vue->SelRegion.boundingRect();
+    const QRect tout = vue->Selection().boundingRect();
     Glisse({280, 30}, {340, 90}, Qt::ShiftModifier); // the right one leaves the region
-    EXPECT_LT(vue->SelRegion.boundingRect().right(), tout.right());
-    EXPECT_FALSE(vue->SelRegion.contains(QPoint(300, 50)));
+    EXPECT_LT(vue->Selection().boundingRect().right(), tout.right());
+    EXPECT_FALSE(vue->Selection().contains(QPoint(300, 50)));
 }
 
 TEST_F(Edition, DeletionAndRecoveryCommands)
@@ -263,7 +263,7 @@ TEST_F(Edition, AnActionBlockStaysWithItsStepThroughDeletionsAndRecovery)
         ASSERT_EQ(g->LSymb(TPoint(100, 125))->LAncre(), TPoint(100, 120));
         Outil(cmd::MODE_SELECTION);
         Glisse({112, 94}, {118, 100}); // step 2's action block alone
-        ASSERT_NE(vue->SelHandle, nullptr);
+        ASSERT_NE(vue->Cadre(), nullptr);
         frame->Commande(cmd::EFFACER);
         ASSERT_EQ(g->Effaces().size(), 1u);
         frame->Commande(cmd::ANNULER);
@@ -287,7 +287,7 @@ TEST_F(Edition, AGivenUpSelectionIsNotMovedOrDeletedLater)
     Cree(ETAPE_INITIALE, {300, 40});
     Outil(cmd::MODE_SELECTION);
     Glisse({280, 30}, {330, 90}); // the second chart
-    ASSERT_NE(vue->SelHandle, nullptr);
+    ASSERT_NE(vue->Cadre(), nullptr);
     // Another area without Shift replaces the selection: Del takes only it.
     Glisse({80, 30}, {130, 60});
     frame->Commande(cmd::EFFACER);
@@ -296,7 +296,7 @@ TEST_F(Edition, AGivenUpSelectionIsNotMovedOrDeletedLater)
     // Selected, then the step tool: an insertion above leaves the given-up
     // selection where it was.
     Glisse({280, 30}, {330, 90});
-    ASSERT_NE(vue->SelHandle, nullptr);
+    ASSERT_NE(vue->Cadre(), nullptr);
     Cree(ETAPE, {100, 84}); // a step inserted below the first transition
     EXPECT_EQ(g->LSymb(TPoint(300, 50))->LAncre(), TPoint(300, 40));
     for (const auto& s : g->Symboles())
@@ -331,12 +331,12 @@ TEST_F(Edition, RightButtonCancelsAReturnLink)
     Cree(ETAPE_INITIALE, {100, 40});
     Outil(cmd::OUTIL_PREMIER + RETOUR);
     Clic({100, 70}); // a transition is added below the step, the link starts
-    EXPECT_EQ(vue->ClickCount, 1);
+    EXPECT_EQ(vue->NombreClics(), 1);
     Clic({60, 60});
-    EXPECT_EQ(vue->ClickCount, 2);
+    EXPECT_EQ(vue->NombreClics(), 2);
     Clic({60, 60}, Qt::RightButton);
-    EXPECT_EQ(vue->ClickCount, 0);
-    EXPECT_EQ(vue->Tracker, nullptr);
+    EXPECT_EQ(vue->NombreClics(), 0);
+    EXPECT_EQ(vue->Bande(), nullptr);
     Clic({100, 45}); // a fresh click: no link is added
     EXPECT_EQ(g->LNbSymb(RETOUR), 0);
     EXPECT_EQ(g->LNbSymb(TRANSITION), 2); // the first transition stays; the new click added one
@@ -359,7 +359,9 @@ TEST_F(Edition, TextEditingOpensTheElementsDialogs)
     Outil(cmd::MODE_TEXTE);
     // Each dialog answers by typing into its first edit and pressing OK.
     QString reponse;
-    edition::OuvreDialogue = [&reponse](QDialog& d, std::function<int()>) {
+    FauxInterlocuteur faux;
+    vue->MetInterlocuteur(&faux);
+    faux.repond = [&reponse](QDialog& d) {
         d.show();
         if (auto* e = d.findChild<QLineEdit*>())
             e->setText(reponse);

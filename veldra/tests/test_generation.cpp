@@ -515,8 +515,8 @@ protected:
     {
         const TRect& r = e.LRect();
         const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        return vueGrafcet->Mode == 1 && e.LitModif() == 3 && vueGrafcet->SelHandle
-               && vueGrafcet->SelRegion.boundingRect().contains(q);
+        return vueGrafcet->LMode() == 1 && e.LitModif() == 3 && vueGrafcet->Cadre()
+               && vueGrafcet->Selection().boundingRect().contains(q);
     }
 
     // Whether the element's rectangle lies in the view's window.
@@ -593,7 +593,7 @@ TEST_F(MontreGui, ClickingBringsTheViewsDocumentWindowForward)
 
     ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : zz")));
     EXPECT_EQ(zone.activeSubWindow(), fenetre);
-    EXPECT_TRUE(fautive->LitModif() == 3 && vueMdi->Mode == 1 && vueMdi->SelHandle);
+    EXPECT_TRUE(fautive->LitModif() == 3 && vueMdi->LMode() == 1 && vueMdi->Cadre());
     const TRect& r = fautive->LRect();
     const QPoint centre = vueMdi->VersEcran(TPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     const QRect vp = vueMdi->viewport()->rect();
@@ -628,7 +628,7 @@ TEST_F(MontreGui, EntriesAboutSeveralOrNoElementsOrAnEditedChart)
     d = GenereVue();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(Clique(d, QStringLiteral("Aucune réceptivité")));
-    EXPECT_FALSE(vueGrafcet->SelHandle);
+    EXPECT_FALSE(vueGrafcet->Cadre());
     d->close();
 
     // The chart edited after the generation: an element deleted since is
@@ -641,7 +641,7 @@ TEST_F(MontreGui, EntriesAboutSeveralOrNoElementsOrAnEditedChart)
     g.Effacer(TPoint(100, 80), 0); // the first transition goes
     vueGrafcet->Execute(cmd::MODE_SELECTION);
     ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : zz")));
-    EXPECT_FALSE(vueGrafcet->SelHandle);
+    EXPECT_FALSE(vueGrafcet->Cadre());
     ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : yy")));
     EXPECT_TRUE(Selectionne(*t1));
 }

@@ -329,15 +329,15 @@ TEST_F(Gestes, ReturnLinkNamesItsNextClickAndEscapeGivesItUp)
     EXPECT_EQ(vue->IndiceCourant().point, TPoint(100, 132));
 
     Clic({100, 131});
-    ASSERT_EQ(vue->ClickCount, 1);
+    ASSERT_EQ(vue->NombreClics(), 1);
     EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Renvoi, 2e clic : cliquer là où le renvoi doit remonter")));
     Survole({60, 90});
-    ASSERT_NE(vue->Tracker, nullptr);
-    EXPECT_NE(vue->Tracking, 0);
+    ASSERT_NE(vue->Bande(), nullptr);
+    EXPECT_NE(vue->SuiviBande(), edition::Suivi::AUCUN);
     {
         // The band runs from the link's start left to the mouse's column, then up.
         DepDC dc;
-        vue->Tracker->Draw(dc, vue->Tracker->Origin, vue->Tracker->Current, vue->Tracker->Corner, vue->LZoom(), 0, 0);
+        vue->Bande()->Draw(dc, vue->Bande()->Origin, vue->Bande()->Current, vue->Bande()->Corner, vue->LZoom(), 0, 0);
         EXPECT_EQ(dc.Lignes(), (std::vector<std::string>{"ligne 200 264 120 264", "ligne 120 264 120 180"}));
         const QImage image = vue->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int marques = 0;
@@ -346,7 +346,7 @@ TEST_F(Gestes, ReturnLinkNamesItsNextClickAndEscapeGivesItUp)
         EXPECT_GT(marques, 10);
     }
     Clic({60, 90});
-    ASSERT_EQ(vue->ClickCount, 2);
+    ASSERT_EQ(vue->NombreClics(), 2);
     Survole({300, 300});
     EXPECT_EQ(Etat(), QString::fromUtf8("Renvoi, 3e clic : cliquer sur l'étape d'arrivée du renvoi "
                                         "(ailleurs, le renvoi est abandonné)"));
@@ -356,8 +356,8 @@ TEST_F(Gestes, ReturnLinkNamesItsNextClickAndEscapeGivesItUp)
     EXPECT_GT(PixelsIndice({90, 40}, 4), 0); // the step's box, highlighted
 
     Echap();
-    EXPECT_EQ(vue->ClickCount, 0);
-    EXPECT_EQ(vue->Tracker, nullptr);
+    EXPECT_EQ(vue->NombreClics(), 0);
+    EXPECT_EQ(vue->Bande(), nullptr);
     EXPECT_EQ(Octets(*g), avant);
     EXPECT_FALSE(vue->Document().IsDirty());
     // The next click starts a new link rather than ending the old one.
@@ -379,9 +379,9 @@ TEST_F(Gestes, EscapeGivesUpABranchDragAndAMoveDrag)
     Outil(cmd::OUTIL_PREMIER + ETAPE);
     Presse({120, 76});
     Survole({200, 120});
-    ASSERT_NE(vue->Tracker, nullptr);
+    ASSERT_NE(vue->Bande(), nullptr);
     Echap();
-    EXPECT_EQ(vue->Tracker, nullptr);
+    EXPECT_EQ(vue->Bande(), nullptr);
     Relache({200, 120});
     EXPECT_EQ(Octets(*g), avant);
     EXPECT_FALSE(vue->Document().IsDirty());
@@ -390,17 +390,17 @@ TEST_F(Gestes, EscapeGivesUpABranchDragAndAMoveDrag)
     Presse({280, 30});
     Survole({330, 90});
     Relache({330, 90}); // the second chart selected
-    ASSERT_NE(vue->SelHandle, nullptr);
+    ASSERT_NE(vue->Cadre(), nullptr);
     Survole({300, 50});
     EXPECT_EQ(Etat(), QString::fromUtf8("Glisser pour déplacer la sélection"));
     EXPECT_EQ(Curseur(), Qt::SizeAllCursor);
     Presse({300, 50});
     Survole({400, 200});
-    ASSERT_EQ(vue->Tracking, 2);
+    ASSERT_EQ(vue->SuiviBande(), edition::Suivi::DEPLACEMENT);
     EXPECT_TRUE(Etat().startsWith(QString::fromUtf8("Relâcher pour déplacer la sélection ici")));
     Echap();
-    EXPECT_EQ(vue->Tracker, nullptr);
-    EXPECT_EQ(vue->SelHandle, nullptr); // as with the right button
+    EXPECT_EQ(vue->Bande(), nullptr);
+    EXPECT_EQ(vue->Cadre(), nullptr); // as with the right button
     Relache({400, 200});
     EXPECT_EQ(Octets(*g), avant);
     for (const auto& s : g->Symboles())

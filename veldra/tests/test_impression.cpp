@@ -33,6 +33,7 @@
 #include "impression/PreviewWindow.h"
 #include "impression/ServicesImpression.h"
 #include "impression/VerificationImprimante.h"
+#include "vue/ImprimableVue.h"
 #include "vue/veldraWindowView.h"
 
 namespace {
@@ -155,17 +156,14 @@ struct Pages : Imprimable {
     std::function<void()> pendantPage;
 };
 
-// The printing services with the message box noted instead of shown, and
-// the diagram views tied to their counter as the application ties them.
+// The printing services with the message box noted instead of shown.
 struct Impression : ::testing::Test {
     Impression()
     {
         services.messageErreur = [this](QWidget*, const QString& legende, const QString& texte) {
             messages.push_back(legende + " | " + texte);
         };
-        veldraWindowView::Impression = [this] { return compteur != 0; };
     }
-    ~Impression() override { veldraWindowView::Impression = nullptr; }
 
     // The print dialog answers at once, printing to `fichier`.
     void DialogueVers(const QString& fichier, bool accepte = true, int copies = 1, bool assemblees = true)

@@ -34,6 +34,7 @@
 #include "nomenclature/TNomDoc.h"
 #include "nomenclature/TNomGraf.h"
 #include "nomenclature/TNomView.h"
+#include "impression/ServicesImpression.h"
 #include "platform/Reglages.h"
 #include "pop/POpera.h"
 #include "vue/veldraWindowView.h"
@@ -765,10 +766,12 @@ TEST(PagesNomenclature, MaximumSizeWhilePrinting)
 {
     Dossier d("nom-taille");
     Vue v(d);
-    const auto avant = veldraWindowView::Impression;
-    veldraWindowView::Impression = [] { return true; };
-    EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
-    veldraWindowView::Impression = [] { return false; };
+    int compteur = 0;
+    ServicesImpression impression(compteur);
+    v.vue->SuitImpression(&impression);
+    {
+        ImpressionEnCours enCours(compteur);
+        EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
+    }
     EXPECT_EQ(v.vue->TailleMaximale(), v.vue->maximumSize());
-    veldraWindowView::Impression = avant;
 }

@@ -21,6 +21,7 @@
 #include "elements/Textes.h"
 #include "vue/CadreSelection.h"
 #include "vue/Select.h"
+#include "impression/ServicesImpression.h"
 #include "vue/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
@@ -156,7 +157,7 @@ TEST(CommandesZoom, EachFactorIsCheckedAloneAndTheScrollerStays)
 {
     Vue v;
     Defile(*v.vue, 3, 4);
-    QSignalSpy texte(v.vue.get(), &veldraWindowView::TexteZoom);
+    QSignalSpy texte(v.vue.get(), &veldraWindowView::ZoomAffiche);
     for (int facteur = 1; facteur <= 3; ++facteur) {
         ASSERT_TRUE(v.vue->Execute(cmd::ZOOM1 + facteur - 1));
         EXPECT_EQ(v.vue->LZoom(), facteur);
@@ -223,8 +224,8 @@ TEST(DefilementVue, TheWholeDrawingAreaIsReachableAtEveryZoom)
     const QImage image = Capture(*v.vue);
     const QPoint texte = v.vue->VersEcran(TPoint(2600, 3100));
     bool encre = false;
-    for (int dx = 0; dx < 24 * v.vue->Zoom; ++dx)
-        for (int dy = 0; dy < 10 * v.vue->Zoom; ++dy)
+    for (int dx = 0; dx < 24 * v.vue->LZoom(); ++dx)
+        for (int dy = 0; dy < 10 * v.vue->LZoom(); ++dy)
             encre = encre || Sombre(Pixel(image, texte + QPoint(dx, dy)));
     EXPECT_TRUE(encre) << "the far comment shows once scrolled to";
 }
@@ -265,12 +266,12 @@ TEST(DefilementVue, AMoveOutOfTheDrawingAreaIsRefused)
     const TPoint prise(100, 100);
     const auto Deplace = [&](int dx, int dy) {
         Glisse(*v.vue, TPoint(1, 1), TPoint(600, 600));
-        ASSERT_NE(v.vue->SelHandle, nullptr);
+        ASSERT_NE(v.vue->Cadre(), nullptr);
         Glisse(*v.vue, prise, TPoint(prise.x + dx, prise.y + dy));
     };
     // The selection's box (a click on the empty paper then drops it).
     Glisse(*v.vue, TPoint(1, 1), TPoint(600, 600));
-    const QRect b = v.vue->SelRegion.boundingRect();
+    const QRect b = v.vue->Selection().boundingRect();
     ASSERT_GT(b.left(), 0);
     ASSERT_GT(b.top(), 0);
     Glisse(*v.vue, TPoint(800, 650), TPoint(800, 650));
@@ -293,9 +294,9 @@ TEST(DefilementVue, AMoveOutOfTheDrawingAreaIsRefused)
         Deplace(c.dx, c.dy);
         EXPECT_EQ(Ancres(*g), avant);
         EXPECT_FALSE(v.vue->Document().IsDirty());
-        EXPECT_EQ(v.vue->SelHandle, nullptr);
-        EXPECT_EQ(v.vue->Tracking, 0);
-        EXPECT_EQ(v.vue->Tracker, nullptr);
+        EXPECT_EQ(v.vue->Cadre(), nullptr);
+        EXPECT_EQ(v.vue->SuiviBande(), edition::Suivi::AUCUN);
+        EXPECT_EQ(v.vue->Bande(), nullptr);
     }
     // Up to the edge, the move is made.
     Deplace(droite - 5, bas - 5);
@@ -328,12 +329,14 @@ TEST(ConstructionVue, PrintingAllowsAPageSizedView)
 {
     Vue v;
     const QSize ecran = v.vue->TailleMaximale();
-    bool impression = true;
-    veldraWindowView::Impression = [&] { return impression; };
-    EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
-    impression = false;
+    int compteur = 0;
+    ServicesImpression impression(compteur);
+    v.vue->SuitImpression(&impression);
+    {
+        ImpressionEnCours enCours(compteur);
+        EXPECT_EQ(v.vue->TailleMaximale(), QSize(32000, 32000));
+    }
     EXPECT_EQ(v.vue->TailleMaximale(), ecran);
-    veldraWindowView::Impression = nullptr;
 }
 
 // ---- painting ----
@@ -368,36 +371,32 @@ TEST(PeintureVue, ANewDiagramPaintsWhite)
 TEST(PeintureVue, SelectionFrameShowsInSelectionModeOnly)
 {
     Vue v;
-    v.vue->SelHandle = std::make_unique<CadreSelection>(TRect(40, 30, 100, 90), 16, 5);
+    v.vue->Selectionne(QRegion(40, 30, 60, 60));
     // The top-left handle covers (40, 30) to (45, 35).
     const QPoint poignee = v.vue->VersEcran(TPoint(42, 32));
-    v.vue->Mode = 1;
+    v.vue->MetMode(edition::Mode::SELECTION);
     EXPECT_TRUE(Sombre(Pixel(Capture(*v.vue), poignee)));
-    v.vue->Mode = 0;
+    v.vue->MetMode(edition::Mode::CREATION);
     EXPECT_EQ(Pixel(Capture(*v.vue), poignee), QColor(Qt::white));
-    v.vue->Mode = 1;
-    v.vue->SelHandle.reset();
+    v.vue->MetMode(edition::Mode::SELECTION);
+    v.vue->OteCadre();
     EXPECT_EQ(Pixel(Capture(*v.vue), poignee), QColor(Qt::white));
 }
 
 TEST(PeintureVue, RubberBandIsPaintedWhileTrackingOnly)
 {
     Vue v;
-    auto* bande = new RectSelect(v.vue.get());
-    v.vue->Tracker.reset(bande);
-    const QPoint d = v.vue->Decalage();
-    bande->Start(TPoint(20, 20), v.vue->Zoom, d.x(), d.y());
-    bande->Move(TPoint(60, 50), v.vue->Zoom, d.x(), d.y());
+    v.vue->CommenceBande(std::make_unique<RectSelect>(v.vue->viewport()), TPoint(20, 20), edition::Suivi::BANDE);
+    v.vue->BougeBande(TPoint(60, 50));
     const QPoint dedans = v.vue->VersEcran(TPoint(40, 35));
     const QPoint dehors = v.vue->VersEcran(TPoint(70, 35));
 
-    v.vue->Tracking = 1;
     QImage image = Capture(*v.vue);
     // White under the exclusive-or of the white brush turns black.
     EXPECT_EQ(Pixel(image, dedans), QColor(Qt::black));
     EXPECT_EQ(Pixel(image, dehors), QColor(Qt::white));
 
-    v.vue->Tracking = 0;
+    v.vue->ArreteBande();
     EXPECT_EQ(Pixel(Capture(*v.vue), dedans), QColor(Qt::white));
 }
 
@@ -423,10 +422,8 @@ TEST(PeintureVue, MovingABandRepaintsWhereItWasAndWhereItGoes)
     QCoreApplication::processEvents();
     Repeints repeints;
     v.vue->viewport()->installEventFilter(&repeints);
-    auto* bande = new DivSelect(v.vue.get());
-    v.vue->Tracker.reset(bande);
-    v.vue->Tracking = 1;
-    bande->Start(TPoint(20, 20), 2, 0, 0);
+    v.vue->CommenceBande(std::make_unique<DivSelect>(v.vue->viewport()), TPoint(20, 20), edition::Suivi::BANDE);
+    Select* bande = v.vue->Bande();
     bande->Move(TPoint(60, 50), 2, 0, 0);
     QCoreApplication::processEvents();
     // The first shape is a point at (40, 40); the second runs to (120, 40)
@@ -447,24 +444,25 @@ TEST(PeintureVue, PrintingDrawsThePageWithoutTheViewsMapping)
 {
     Vue v(ALLER_RETOUR, 3);
     Defile(*v.vue, 4, 2);
-    v.vue->Mode = 1;
-    v.vue->SelHandle = std::make_unique<CadreSelection>(TRect(0, 0, 60, 60), 16, 5);
-    veldraWindowView::Impression = [] { return true; };
+    v.vue->MetMode(edition::Mode::SELECTION);
+    v.vue->Selectionne(QRegion(0, 0, 60, 60));
+    int compteur = 0;
+    ServicesImpression impression(compteur);
+    v.vue->SuitImpression(&impression);
     QImage page(300, 300, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
+        ImpressionEnCours enCours(compteur);
         QPainter p(&page);
         v.vue->Peint(p);
     }
-    veldraWindowView::Impression = nullptr;
     // Diagram units are the page's pixels; no selection frame on paper.
     EXPECT_EQ(Pixel(page, QPoint(DANS_BOITE.x, DANS_BOITE.y)), CYAN);
     EXPECT_TRUE(Sombre(Pixel(page, QPoint(BORD_BOITE.x, BORD_BOITE.y))));
     EXPECT_EQ(Pixel(page, QPoint(2, 2)), QColor(Qt::white));
     // The screen still shows the view's own mapping while printing.
-    veldraWindowView::Impression = [] { return true; };
+    ImpressionEnCours enCours(compteur);
     const QImage ecran = Capture(*v.vue);
-    veldraWindowView::Impression = nullptr;
     EXPECT_EQ(Pixel(ecran, v.vue->VersEcran(DANS_BOITE)), CYAN);
 }
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "vue/veldraWindowView.h"
+#include <QWidget>
 
 namespace {
 
@@ -96,7 +96,7 @@ QRect DepDC::Etendue() const
 
 // ---- Select ----
 
-Select::Select(veldraWindowView* view) : View(view) {}
+Select::Select(QWidget* zone) : Zone(zone) {}
 
 Select::~Select() = default;
 
@@ -157,8 +157,8 @@ QRect Select::Etendue(short zoom, short ox, short oy)
 
 void Select::Redessine(const QRect& zone)
 {
-    if (View && !zone.isEmpty())
-        View->viewport()->update(zone);
+    if (Zone && !zone.isEmpty())
+        Zone->update(zone);
 }
 
 // ---- the shapes ----
@@ -203,7 +203,7 @@ void RetourSelect::Draw(DepDC& dc, TPoint origin, TPoint current, TPoint corner,
     dc.LineTo(b.x(), b.y());
 }
 
-DepRec::DepRec(veldraWindowView* view, const TRect& frame) : Select(view), Frame(frame) {}
+DepRec::DepRec(QWidget* zone, const TRect& frame) : Select(zone), Frame(frame) {}
 
 DepRec::~DepRec() = default;
 

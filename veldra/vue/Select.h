@@ -8,7 +8,7 @@
 #include "platform/TPoint.h"
 
 class QPainter;
-class veldraWindowView;
+class QWidget;
 
 // The drawing context of the rubber bands, in device pixels of the view's
 // viewport: a dotted yellow pen one pixel wide, a transparent background and
@@ -53,7 +53,8 @@ private:
 // the current shape in its paint pass, so a moved band never leaves a trace.
 class Select {
 public:
-    explicit Select(veldraWindowView* view);
+    // zone: the widget repainted where the band moves (none: nothing).
+    explicit Select(QWidget* zone);
     virtual ~Select();
     Select(const Select&) = delete;
     Select& operator=(const Select&) = delete;
@@ -79,7 +80,7 @@ public:
     TPoint Corner;
     TPoint Current;
     short Stage = 0;
-    veldraWindowView* View = nullptr;
+    QWidget* Zone = nullptr;
 
 private:
     QRect Etendue(short zoom, short ox, short oy);
@@ -121,7 +122,7 @@ public:
 // under the place the selection is dragged to.
 class DepRec : public Select {
 public:
-    DepRec(veldraWindowView* view, const TRect& frame);
+    DepRec(QWidget* zone, const TRect& frame);
     ~DepRec() override;
     void Draw(DepDC& dc, TPoint origin, TPoint current, TPoint corner, short zoom, short ox,
               short oy) override;

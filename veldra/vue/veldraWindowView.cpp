@@ -19,10 +19,8 @@
 #include "vue/Select.h"
 #include "vue/SurfaceQt.h"
 #include "edition/Edition.h"
-#include "generation/BGene.h"
-#include "generation/CommandeGeneration.h"
-#include "SelectionCible.h"
-#include <QDir>
+#include "Interlocuteur.h"
+#include "impression/EtatImpression.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -77,18 +75,12 @@ QByteArray PictureSvg(const std::string& document)
 
 } // namespace
 
-std::function<bool()> veldraWindowView::Impression;
-
 veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
-    : QAbstractScrollArea(parent), Doc(&doc)
+    : QAbstractScrollArea(parent), Zoom(std::clamp<short>(zoom, 1, 3)), Doc(&doc),
+      // A diagram opened from a file starts in selection mode, a new one with
+      // the initial-step tool.
+      editeur(FichierPresent(doc.GetDocPath()) ? edition::Mode::SELECTION : edition::Mode::CREATION)
 {
-    Tool = 0;
-    // A diagram opened from a file starts in selection mode, a new one with
-    // the initial-step tool.
-    Mode = FichierPresent(doc.GetDocPath()) ? 1 : 0;
-    Zoom = std::clamp<short>(zoom, 1, 3);
-    ClickCount = 0;
-    Tracking = 0;
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -130,7 +122,66 @@ TPoint veldraWindowView::VersDiagramme(QPoint p) const
     return TPoint((p.x() + d.x()) / Zoom, (p.y() + d.y()) / Zoom);
 }
 
-bool veldraWindowView::EnImpression() { return Impression && Impression(); }
+Grafcet* veldraWindowView::Graphe() const { return Doc ? Doc->PGraf() : nullptr; }
+
+void veldraWindowView::CommenceBande(std::unique_ptr<Select> bande, TPoint p, edition::Suivi suivi)
+{
+    Tracker = std::move(bande);
+    Tracking = suivi;
+    const QPoint o = Decalage();
+    Tracker->Start(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+}
+
+void veldraWindowView::RelanceBande(TPoint p)
+{
+    if (!Tracker)
+        return;
+    const QPoint o = Decalage();
+    Tracker->Start(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+    Tracking = edition::Suivi::BANDE;
+}
+
+void veldraWindowView::BougeBande(TPoint p)
+{
+    if (!Tracker)
+        return;
+    const QPoint o = Decalage();
+    Tracker->Move(p, Zoom, static_cast<short>(o.x()), static_cast<short>(o.y()));
+}
+
+void veldraWindowView::OteBande()
+{
+    Tracker.reset();
+    Tracking = edition::Suivi::AUCUN;
+}
+
+void veldraWindowView::Selectionne(const QRegion& region)
+{
+    SelRegion = region;
+    if (region.isEmpty()) {
+        SelHandle.reset();
+        return;
+    }
+    const QRect b = region.boundingRect();
+    SelHandle = std::make_unique<CadreSelection>(TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()),
+                                                 CadreSelection::BORD_HACHURE, 5);
+}
+
+void veldraWindowView::OteCadre() { SelHandle.reset(); }
+
+int veldraWindowView::OuvreDialogue(QDialog& dialogue)
+{
+    if (interlocuteur)
+        return interlocuteur->Dialogue(dialogue);
+    return InterlocuteurQt().Dialogue(dialogue);
+}
+
+void veldraWindowView::AbandonneGeste()
+{
+    editeur.Annule(*this);
+}
+
+bool veldraWindowView::EnImpression() const { return impression && impression->EnCours(); }
 
 QSize veldraWindowView::TailleMaximale() const
 {
@@ -181,7 +232,8 @@ void veldraWindowView::MetAJourDefilement()
 bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
 {
     Grafcet* g = Doc ? Doc->PGraf() : nullptr;
-    if (Mode != 1 || Tracking != 2 || !Tracker || !g || SelRegion.isEmpty())
+    if (editeur.Courant() != edition::Mode::SELECTION || Tracking != edition::Suivi::DEPLACEMENT || !Tracker || !g
+        || SelRegion.isEmpty())
         return false;
     // The move the editing tools would make: the release point snapped to
     // an attach point carries the moved element's anchor there.
@@ -198,8 +250,7 @@ bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
     if (DansZone(cible))
         return false;
     g->RazModif();
-    Tracking = 0;
-    Tracker.reset();
+    OteBande();
     SelHandle.reset();
     Repeint();
     return true;
@@ -211,7 +262,11 @@ void veldraWindowView::Peint(QPainter& p)
         PeintEcran(p);
         return;
     }
-    // One page: the diagram alone, with the page's mapping.
+    PeintDiagramme(p);
+}
+
+void veldraWindowView::PeintDiagramme(QPainter& p) const
+{
     if (Grafcet* g = Doc->PGraf()) {
         SurfaceQt surface(p, SurfaceQt::TRAITS_ECHELLE);
         g->Dessine(surface);
@@ -229,11 +284,11 @@ void veldraWindowView::PeintEcran(QPainter& p)
         p.scale(Zoom, Zoom);
         SurfaceQt surface(p);
         g->Dessine(surface);
-        if (SelHandle && Mode == 1)
+        if (SelHandle && editeur.Courant() == edition::Mode::SELECTION)
             SelHandle->Peint(p);
         p.restore();
     }
-    if (Tracker && Tracking != 0)
+    if (Tracker && Tracking != edition::Suivi::AUCUN)
         Tracker->Peint(p, Zoom, static_cast<short>(d.x()), static_cast<short>(d.y()));
     PeintIndice(p);
 }
@@ -279,10 +334,10 @@ void veldraWindowView::MetAJourIndice()
 {
     edition::Indice nouveau;
     if (sourisDedans && !EnImpression())
-        nouveau = edition::Survol(*this, VersDiagramme(dernierPoint));
-    else if (ClickCount > 0 || (Tracker && Tracking != 0))
+        nouveau = editeur.Survol(*this, VersDiagramme(dernierPoint));
+    else if (editeur.Clics() > 0 || (Tracker && Tracking != edition::Suivi::AUCUN))
         // Out of the window, a gesture in progress still names its next step.
-        nouveau.texte = edition::Survol(*this, VersDiagramme(dernierPoint)).texte;
+        nouveau.texte = editeur.Survol(*this, VersDiagramme(dernierPoint)).texte;
     if (nouveau == indice)
         return;
     const bool texteChange = nouveau.texte != indice.texte;
@@ -317,7 +372,7 @@ void veldraWindowView::Zoome(short facteur)
     Zoom = facteur;
     // The scroll positions stay; the range follows the zoom.
     MetAJourDefilement();
-    emit TexteZoom(QStringLiteral("Zoom %1").arg(Zoom));
+    emit ZoomAffiche(QStringLiteral("Zoom %1").arg(Zoom));
     viewport()->update();
     MetAJourIndice();
 }
@@ -363,18 +418,11 @@ bool veldraWindowView::Execute(int id)
     case cmd::COPIER_VERS:
         CopieVersPressePapiers();
         return true;
-    case cmd::GENERER:
-        if (Doc) {
-            GenDialog = GenereDepuis(this, *Doc, SelectionCible::Courante(), QDir::currentPath());
-            if (GenDialog)
-                connect(GenDialog.data(), &BGene::Commande, this, &veldraWindowView::Commande);
-            emit DiagrammeModifie(); // the generated flag and the error marks changed
-        }
-        return true;
     default: {
-        const short mode = Mode, outil = Tool;
-        const bool gere = edition::Execute(*this, id);
-        if (gere && (mode != Mode || outil != Tool))
+        const edition::Mode mode = editeur.Courant();
+        const short outil = editeur.Outil();
+        const bool gere = editeur.Execute(*this, id);
+        if (gere && (mode != editeur.Courant() || outil != editeur.Outil()))
             emit ModeChange();
         if (gere)
             MetAJourIndice();
@@ -393,12 +441,11 @@ bool veldraWindowView::Etat(int id, EtatCommande& etat)
         etat.coche = Zoom == id - cmd::ZOOM1 + 1;
         return true;
     case cmd::COPIER_VERS:
-    case cmd::GENERER:
         etat.actif = true;
         etat.coche = false;
         return true;
     default:
-        return edition::Etat(*this, id, etat);
+        return editeur.Etat(*this, id, etat);
     }
 }
 
@@ -421,9 +468,9 @@ void veldraWindowView::mousePressEvent(QMouseEvent* e)
 {
     const TPoint p = VersDiagramme(e->position().toPoint());
     if (e->button() == Qt::LeftButton)
-        edition::Presse(*this, p);
+        editeur.Presse(*this, p);
     else if (e->button() == Qt::RightButton)
-        edition::Annule(*this);
+        editeur.Annule(*this);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
@@ -443,7 +490,7 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
         drapeaux |= edition::CTRL;
     const TPoint p = VersDiagramme(e->position().toPoint());
     if (!RefuseDeplacementHorsZone(p))
-        edition::Relache(*this, p, drapeaux);
+        editeur.Relache(*this, p, drapeaux);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
@@ -452,7 +499,7 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
 
 void veldraWindowView::mouseMoveEvent(QMouseEvent* e)
 {
-    edition::Bouge(*this, VersDiagramme(e->position().toPoint()));
+    editeur.Bouge(*this, VersDiagramme(e->position().toPoint()));
     dernierPoint = e->position().toPoint();
     sourisDedans = true;
     MetAJourIndice();
@@ -464,8 +511,8 @@ void veldraWindowView::keyPressEvent(QKeyEvent* e)
     // return link, a branch or a move being dragged, a selection. The
     // chart is left as it was.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier
-        && (ClickCount != 0 || Tracker || SelHandle)) {
-        edition::Annule(*this);
+        && (editeur.Clics() != 0 || Tracker || SelHandle)) {
+        editeur.Annule(*this);
         emit ModeChange();
         MetAJourIndice();
         e->accept();

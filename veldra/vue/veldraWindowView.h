@@ -9,19 +9,22 @@
 
 #include "Commandes.h"
 #include "edition/Edition.h"
+#include "edition/Toile.h"
 #include "platform/TPoint.h"
 
 class QPainter;
 class TGrafDoc;
 class Select;
 class CadreSelection;
-class BGene;
+class EtatImpression;
+class Interlocuteur;
 
 // The view of a diagram document: the chart at zoom 1, 2 or 3 in a window
 // that scrolls over the whole drawing area at every zoom, the selection
-// frame and the rubber band of the editing tool in progress. It carries the
-// state of the editing tools and handles the view's commands.
-class veldraWindowView : public QAbstractScrollArea, public CibleCommandes {
+// frame and the rubber band of the editing tool in progress. It is the
+// canvas of its editor (the modes and their tools) and handles the view's
+// commands.
+class veldraWindowView : public QAbstractScrollArea, public CibleCommandes, public edition::Toile {
     Q_OBJECT
 public:
     static constexpr const char* NOM_VUE = "GRAFCET";
@@ -31,10 +34,40 @@ public:
     ~veldraWindowView() override;
 
     const char* GetViewName() const { return NOM_VUE; }
-    short LMode() const { return Mode; }
-    short LTool() const { return Tool; }
+    short LMode() const { return static_cast<short>(editeur.Courant()); }
+    short LTool() const { return editeur.Outil(); }
     short LZoom() const { return Zoom; }
     TGrafDoc& Document() const { return *Doc; }
+    edition::Mode ModeCourant() const { return editeur.Courant(); }
+    // The clicks of a return link in progress (0 when none).
+    short NombreClics() const { return editeur.Clics(); }
+    // The selection frame, null when none.
+    CadreSelection* Cadre() const { return SelHandle.get(); }
+    // Switches the mode alone, keeping the selection and the band (tests).
+    void MetMode(edition::Mode m) { editeur.MetMode(m); }
+    // Whatever is in progress is given up, as the right button does.
+    void AbandonneGeste();
+    // How the element dialogs are run (none: modally, by their own loop).
+    void MetInterlocuteur(Interlocuteur* i) { interlocuteur = i; }
+
+    // The canvas of the editing tools.
+    Grafcet* Graphe() const override;
+    void Modifie() override;
+    void Repeint() override;
+    Select* Bande() const override { return Tracker.get(); }
+    edition::Suivi SuiviBande() const override { return Tracker ? Tracking : edition::Suivi::AUCUN; }
+    void CommenceBande(std::unique_ptr<Select> bande, TPoint p, edition::Suivi suivi) override;
+    void RelanceBande(TPoint p) override;
+    void BougeBande(TPoint p) override;
+    void ArreteBande() override { Tracking = edition::Suivi::AUCUN; }
+    void OteBande() override;
+    QWidget* Zone() const override { return viewport(); }
+    const QRegion& Selection() const override { return SelRegion; }
+    bool ACadre() const override { return SelHandle != nullptr; }
+    void Selectionne(const QRegion& region) override;
+    void OteCadre() override;
+    QWidget* Fenetre() override { return this; }
+    int OuvreDialogue(QDialog& dialogue) override;
 
     // Device point of a diagram point, and the diagram point under a device
     // point (integer division truncating towards zero), with the scroll offset.
@@ -46,11 +79,11 @@ public:
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;
 
-    // Set by the application: true while it prints or shows a print
-    // preview. Peint then draws the diagram alone, as one page, with the
-    // painter's own mapping (the page's) instead of the view's zoom and
-    // scroll. The screen's paint pass never follows it.
-    static std::function<bool()> Impression;
+    // The printing state the view follows (the application's printing
+    // services; none: never printing). While it is printing, Peint draws
+    // the diagram alone, as one page, and the view may be given a page's
+    // size. The screen's paint pass never follows it.
+    void SuitImpression(const EtatImpression* etat) { impression = etat; }
     // The largest size the view may be given: 32000 by 32000 pixels while
     // printing, so that a preview may size it to a whole page; otherwise
     // the widget's own maximum.
@@ -75,12 +108,10 @@ public:
     // Draws the diagram and the view's own marks as the screen shows them
     // (for the clipboard and the tests, into an image of the viewport).
     void Peint(class QPainter& p);
+    // The diagram alone, as one page, with the painter's own mapping (the
+    // page's) instead of the view's zoom and scroll.
+    void PeintDiagramme(QPainter& p) const;
 
-    // The diagram changed: the document is marked modified (its generated
-    // code no longer matches) and the change is announced.
-    void Modifie();
-    // The view is repainted, erased first.
-    void Repeint();
 
     // What the mouse would do where it last was: the status text (empty
     // for the tool's general hint), the cursor, the highlighted bars,
@@ -94,15 +125,13 @@ public:
 
 signals:
     // The status bar's zoom text changes: "Zoom 1", "Zoom 2" or "Zoom 3".
-    void TexteZoom(const QString& texte);
+    void ZoomAffiche(const QString& texte);
     // The status text of the gesture under the mouse or in progress; empty
     // when none is possible there: the status bar then shows the tool's
     // general hint.
     void TexteEtat(const QString& texte);
     // An editing operation changed the diagram.
     void DiagrammeModifie();
-    // A command for the frame to run (the generation dialog's run buttons).
-    void Commande(int id);
     // The editing state changed (mode, tool, selection, a press or a release
     // done): the palette and the command states follow it.
     void ModeChange();
@@ -117,21 +146,18 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* e) override;
 
-public:
-    // Editing state, read and written by the editing tools.
-    short Tool = 0;
+private:
     short Zoom = 2;
-    short Mode = 0;
-    short ClickCount = 0;
+    TGrafDoc* Doc = nullptr;
+    edition::Editeur editeur;
+    // The selection, its frame, and the rubber band with what it is doing.
     QRegion SelRegion;
     std::unique_ptr<CadreSelection> SelHandle;
-    int Tracking = 0;
+    edition::Suivi Tracking = edition::Suivi::AUCUN;
     std::unique_ptr<Select> Tracker;
-    QPointer<BGene> GenDialog;
-    TGrafDoc* Doc = nullptr;
+    Interlocuteur* interlocuteur = nullptr;
 
-private:
-    static bool EnImpression();
+    bool EnImpression() const;
     // The scroll bars' ranges: the drawing area at the zoom factor, less the
     // window, in units of 10 pixels.
     void MetAJourDefilement();
@@ -149,6 +175,7 @@ private:
     void CopieVersPressePapiers();
 
     edition::Indice indice;
+    const EtatImpression* impression = nullptr;
     // The last mouse point over the viewport, in device pixels, and
     // whether the mouse is there.
     QPoint dernierPoint;

@@ -1,4 +1,4 @@
-#include "impression/Imprimable.h"
+#include "vue/ImprimableVue.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -46,7 +46,7 @@ void ImprimableVue::PeintPage(QPainter& p, int, const QRect& page)
         p.translate(placement.coin);
         p.scale(placement.echelle, placement.echelle);
         p.translate(-etendue.topLeft());
-        vue.Peint(p);
+        vue.PeintDiagramme(p);
         p.restore();
     }
 

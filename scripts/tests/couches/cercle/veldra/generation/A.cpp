@@ -1,0 +1,2 @@
+#include "generation/A.h"
+#include "generation/B.h"

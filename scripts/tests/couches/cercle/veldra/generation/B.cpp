@@ -1,0 +1,2 @@
+#include "generation/B.h"
+#include "A.h"

@@ -1,0 +1,3 @@
+#include "edition/Edition.h"
+// The tool reaches up into the view.
+#include "vue/veldraWindowView.h"

@@ -1,0 +1,3 @@
+#include "vue/veldraWindowView.h"
+#include "Commandes.h"
+#include <QWidget>
