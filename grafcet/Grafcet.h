@@ -48,6 +48,21 @@ public:
     // elements of the complete records are kept, the broken record is not.
     bool LFichier(FILE* f);
 
+    // ---- the editing state, for undoing ----
+
+    // The chart's bytes as the diagram file holds them, followed by what the
+    // editing relies on and the file does not hold: the last deletion (the
+    // elements Recupere gives back and the bar links it took) and the add
+    // and deleted counters. Empty when the chart cannot be written as a
+    // diagram file (see EFichier). `fichier`, when given, receives the
+    // length of the diagram file's bytes it starts with.
+    std::string EtatEdition(std::size_t* fichier = nullptr) const;
+    // Puts back a state EtatEdition gave: every element is replaced by a
+    // new one, and the faults of the last generation, which point at the
+    // old ones, are forgotten. False, changing nothing, when the bytes are
+    // not such a state.
+    bool RestaureEtatEdition(const std::string& etat);
+
     // ---- lookups by position ----
 
     bool Test(TPoint p) const;

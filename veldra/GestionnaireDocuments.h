@@ -11,6 +11,7 @@
 #include "veldraMDIChild.h"
 
 class QWidget;
+class Historique;
 class TGrafDoc;
 class veldraMDIClient;
 class veldraMDIChild;
@@ -74,6 +75,8 @@ public:
     // The document of the active child, null when none.
     TGrafDoc* DocumentCourant() const;
     veldraWindowView* VueCourante() const;
+    // The undo history of the active diagram, null when none.
+    Historique* HistoriqueCourant() const;
     std::size_t NombreDocuments() const { return ouverts.size(); }
 
     bool Execute(int id) override;
@@ -95,6 +98,8 @@ private:
     struct Ouvert {
         std::unique_ptr<TGrafDoc> doc;
         QPointer<veldraMDIChild> enfant;
+        // Goes before the document it points at.
+        std::unique_ptr<Historique> historique;
     };
     veldraWindowView* Montre(std::unique_ptr<TGrafDoc> doc);
     Ouvert* Trouve(const veldraMDIChild* enfant);

@@ -22,6 +22,7 @@
 #include "generation/BGene.h"
 #include "generation/CommandeGeneration.h"
 #include "SelectionCible.h"
+#include "annulation/NomsChangements.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -373,7 +374,9 @@ bool veldraWindowView::Execute(int id)
         return true;
     default: {
         const short mode = Mode, outil = Tool;
+        emit ChangementCommence(annulation::NomCommande(id));
         const bool gere = edition::Execute(*this, id);
+        emit ChangementTermine();
         if (gere && (mode != Mode || outil != Tool))
             emit ModeChange();
         if (gere)
@@ -420,9 +423,11 @@ void veldraWindowView::Repeint()
 void veldraWindowView::mousePressEvent(QMouseEvent* e)
 {
     const TPoint p = VersDiagramme(e->position().toPoint());
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
+        emit ChangementCommence(annulation::NomPresse(*this, p));
         edition::Presse(*this, p);
-    else if (e->button() == Qt::RightButton)
+        emit ChangementTermine();
+    } else if (e->button() == Qt::RightButton)
         edition::Annule(*this);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
@@ -442,8 +447,10 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
     if (e->modifiers() & Qt::ControlModifier)
         drapeaux |= edition::CTRL;
     const TPoint p = VersDiagramme(e->position().toPoint());
+    emit ChangementCommence(annulation::NomRelache(*this, p));
     if (!RefuseDeplacementHorsZone(p))
         edition::Relache(*this, p, drapeaux);
+    emit ChangementTermine();
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;

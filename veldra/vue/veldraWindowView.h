@@ -101,6 +101,11 @@ signals:
     void TexteEtat(const QString& texte);
     // An editing operation changed the diagram.
     void DiagrammeModifie();
+    // A gesture or a command that may change the diagram begins, then
+    // ends: what changed in between is one step of the document's undo
+    // history, named `nom` ("l'ajout d'une étape"; empty when unnamed).
+    void ChangementCommence(const QString& nom);
+    void ChangementTermine();
     // A command for the frame to run (the generation dialog's run buttons).
     void Commande(int id);
     // The editing state changed (mode, tool, selection, a press or a release
