@@ -623,3 +623,40 @@ TEST_F(Annulation, TheHistoryKeepsItsLastSteps)
 }
 
 } // namespace
+
+namespace {
+
+// A chart the diagram file cannot hold (an action text beyond its 16-bit
+// length) has no state to go back to: the steps around it are dropped
+// rather than lead to a wrong chart, and the history starts again from the
+// next chart that can be written.
+TEST_F(Annulation, AChartTheFileCannotHoldDropsTheStepsAroundIt)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70});
+    ASSERT_EQ(Pile().count(), 2);
+    const SGrafcet* bloc = nullptr;
+    for (const auto& e : g->Symboles())
+        if (e->LType() == ACTION && !bloc)
+            bloc = e.get();
+    ASSERT_NE(bloc, nullptr);
+    const TPoint dans(bloc->LX() + 4, bloc->LY() + 4);
+    g->MString(dans, std::string(40000, 'A') + "|");
+    vue->Modifie();
+    EXPECT_EQ(Pile().count(), 0);
+    EXPECT_TRUE(vue->Document().IsDirty());
+    frame->MetAJourCommandes();
+    EXPECT_FALSE(A(cmd::DEFAIRE)->isEnabled());
+
+    g->MString(dans, "AV|");
+    vue->Modifie();
+    EXPECT_EQ(Pile().count(), 0) << "no step comes from a chart with no state";
+    const std::string court = Etat();
+    Cree(ETAPE, {100, 115});
+    ASSERT_EQ(Pile().count(), 1);
+    Menu(cmd::DEFAIRE);
+    EXPECT_EQ(Etat(), court);
+    EXPECT_TRUE(vue->Document().IsDirty()) << "the saved state is out of reach";
+}
+
+} // namespace
