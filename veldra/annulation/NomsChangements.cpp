@@ -15,7 +15,7 @@ namespace {
 // The view's modes, as the editing tools number them.
 enum Mode : short { CREATION = 0, SELECTION = 1, EFFACEMENT = 2, TEXTE = 3, LIAISON = 4 };
 
-QString Texte(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Utf8(const char* texte) { return QString::fromUtf8(texte); }
 
 // "de" before a name, elided or contracted: "d'une étape", "de l'étape 3",
 // "de la transition", "du renvoi".
@@ -28,23 +28,23 @@ QString De(const QString& nom)
     return QStringLiteral("de ") + nom;
 }
 
-QString Creation(veldraWindowView& v, const Grafcet& g, TPoint p)
+QString NomCreation(veldraWindowView& v, const Grafcet& g, TPoint p)
 {
     if (v.ClickCount > 0)
-        return v.Tool == RETOUR && v.ClickCount == 2 ? Texte("l'ajout d'un renvoi") : QString();
+        return v.Tool == RETOUR && v.ClickCount == 2 ? Utf8("l'ajout d'un renvoi") : QString();
     const edition::Creation plan = edition::PlanCreation(g, v.Tool, p);
     switch (plan.genre) {
     case edition::Creation::PLACEMENT:
     case edition::Creation::AJOUT:
-        return Texte("l'ajout ") + De(edition::UnElement(v.Tool));
+        return Utf8("l'ajout ") + De(edition::UnElement(v.Tool));
     case edition::Creation::INSERTION:
-        return Texte("l'insertion ") + De(edition::UnElement(v.Tool));
+        return Utf8("l'insertion ") + De(edition::UnElement(v.Tool));
     case edition::Creation::PREMIERE_BRANCHE:
-        return Texte("l'ajout d'une branche");
+        return Utf8("l'ajout d'une branche");
     case edition::Creation::DEPART_RETOUR:
         // The first click of a return link adds the transition it starts
         // from when the chain does not end with one.
-        return Texte("l'ajout d'une transition");
+        return Utf8("l'ajout d'une transition");
     case edition::Creation::BRANCHE:
     case edition::Creation::RIEN:
         break;
@@ -52,24 +52,24 @@ QString Creation(veldraWindowView& v, const Grafcet& g, TPoint p)
     return {};
 }
 
-QString Texte(const Grafcet& g, TPoint p)
+QString NomTexte(const Grafcet& g, TPoint p)
 {
     SGrafcet* e = g.LSymb(p);
     switch (e ? e->LType() : AUCUN) {
     case AUCUN:
-        return Texte("l'ajout d'un commentaire");
+        return Utf8("l'ajout d'un commentaire");
     case ETAPE_INITIALE:
     case ETAPE:
     case MACRO:
     case MACRO_E:
     case MACRO_F:
-        return Texte("le changement de numéro ") + De(edition::NomElement(g, *e));
+        return Utf8("le changement de numéro ") + De(edition::NomElement(g, *e));
     case TRANSITION:
-        return Texte("la modification de la réceptivité");
+        return Utf8("la modification de la réceptivité");
     case ACTION:
-        return Texte("la modification des actions");
+        return Utf8("la modification des actions");
     case COMMENTAIRE:
-        return Texte("la modification du commentaire");
+        return Utf8("la modification du commentaire");
     default:
         return {};
     }
@@ -84,13 +84,13 @@ QString NomPresse(veldraWindowView& v, TPoint p)
         return {};
     switch (v.LMode()) {
     case CREATION:
-        return Creation(v, *g, p);
+        return NomCreation(v, *g, p);
     case EFFACEMENT:
         if (SGrafcet* e = g->LSymb(p))
-            return Texte("l'effacement ") + De(edition::NomElement(*g, *e));
+            return Utf8("l'effacement ") + De(edition::NomElement(*g, *e));
         return {};
     case TEXTE:
-        return Texte(*g, p);
+        return NomTexte(*g, p);
     default:
         return {};
     }
@@ -101,11 +101,11 @@ QString NomRelache(veldraWindowView& v, TPoint)
     if (!v.Tracker || v.Tracking == 0)
         return {};
     if (v.ClickCount == 0 && v.LMode() == CREATION)
-        return Texte("l'ajout d'une branche");
+        return Utf8("l'ajout d'une branche");
     if (v.ClickCount == 0 && v.LMode() == LIAISON)
-        return Texte("la liaison d'une branche");
+        return Utf8("la liaison d'une branche");
     if (v.LMode() == SELECTION && v.Tracking == 2)
-        return Texte("le déplacement de la sélection");
+        return Utf8("le déplacement de la sélection");
     return {};
 }
 
@@ -114,18 +114,18 @@ QString NomCommande(int id)
     switch (id) {
     case cmd::EFFACER:
     case cmd::MODE_EFFACEMENT: // chosen with a selection, the bin deletes it
-        return Texte("l'effacement de la sélection");
+        return Utf8("l'effacement de la sélection");
     case cmd::TOUT_EFFACER:
-        return Texte("l'effacement de tout le grafcet");
+        return Utf8("l'effacement de tout le grafcet");
     case cmd::ANNULER:
-        return Texte("la récupération du dernier effacement");
+        return Utf8("la récupération du dernier effacement");
     case cmd::NUMEROTATION:
-        return Texte("la numérotation des étapes");
+        return Utf8("la numérotation des étapes");
     default:
         return {};
     }
 }
 
-QString NomParDefaut() { return Texte("la modification du grafcet"); }
+QString NomParDefaut() { return Utf8("la modification du grafcet"); }
 
 } // namespace annulation
