@@ -197,10 +197,12 @@ bool GestionnaireDocuments::SauvegardeSous(TGrafDoc& doc, QWidget* parent)
         return false;
     }
     for (auto& o : ouverts) {
-        if (o.doc.get() == &doc && o.historique)
+        if (o.doc.get() != &doc)
+            continue;
+        // What the file holds now is the state the history calls saved.
+        if (o.historique)
             o.historique->Enregistre();
-        if (o.doc.get() == &doc)
-            MetTitre(o);
+        MetTitre(o);
     }
     Retient(chemin);
     emit DocumentsChanges();
@@ -221,10 +223,12 @@ bool GestionnaireDocuments::Sauvegarde(TGrafDoc& doc, QWidget* parent)
         return false;
     }
     for (auto& o : ouverts) {
-        if (o.doc.get() == &doc && o.historique)
+        if (o.doc.get() != &doc)
+            continue;
+        // What the file holds now is the state the history calls saved.
+        if (o.historique)
             o.historique->Enregistre();
-        if (o.doc.get() == &doc)
-            MetTitre(o);
+        MetTitre(o);
     }
     emit DocumentsChanges();
     return true;
