@@ -122,7 +122,6 @@ protected:
     {
         const Historique* h = gestionnaire->HistoriqueCourant();
         EXPECT_NE(h, nullptr);
-        static const QUndoStack vide;
         return h ? h->Pile() : vide;
     }
     QAction* A(int id) const { return frame->Action(id); }
@@ -193,6 +192,8 @@ protected:
     Grafcet* g = nullptr;
     QString saisie;
     bool annule = false;
+    // Answered when no diagram is active (the test then fails).
+    QUndoStack vide;
     QStringList erreurs;
 };
 
@@ -500,6 +501,7 @@ TEST_F(Annulation, ModifiedFlagFollowsSaveUndoAndRedo)
     Menu(cmd::DEFAIRE);
     EXPECT_FALSE(sale());
     EXPECT_EQ(Fichier(), original);
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join('\n').toStdString();
 }
 
 // The commands name the change, are disabled with their plain caption
