@@ -1,6 +1,7 @@
 #include "annulation/Historique.h"
 
 #include <QUndoCommand>
+#include <utility>
 
 #include "Grafcet.h"
 #include "annulation/NomsChangements.h"
@@ -10,6 +11,10 @@
 #include "vue/veldraWindowView.h"
 
 namespace {
+
+// The add and deleted counters, which some gestures move without editing
+// the chart (an add that adds nothing).
+std::pair<short, short> Compteurs(const Grafcet& g) { return {g.LNb(0), g.LNb(1)}; }
 
 QByteArray Compresse(const std::string& etat)
 {
@@ -51,8 +56,10 @@ private:
 Historique::Historique(TGrafDoc& d, QObject* parent) : QObject(parent), doc(d)
 {
     pile.setUndoLimit(LIMITE);
-    if (Grafcet* g = doc.PGraf())
+    if (Grafcet* g = doc.PGraf()) {
         courant = g->EtatEdition(&fichierCourant);
+        compteurs = Compteurs(*g);
+    }
     if (!courant.empty())
         courantCompresse = Compresse(courant);
     // A document read from a file, or new and empty, is as saved; one
@@ -85,6 +92,7 @@ void Historique::Commence(const QString& nom)
     if (profondeur++ == 0) {
         nomEnCours = nom;
         saleAvant = doc.IsDirty();
+        signale = false;
     } else if (nomEnCours.isEmpty()) {
         nomEnCours = nom;
     }
@@ -96,15 +104,24 @@ void Historique::Termine()
         return;
     const QString nom = nomEnCours;
     nomEnCours.clear();
-    Constate(nom);
+    // Every edit says so (the view's Modifie): a gesture that said nothing
+    // changed nothing but perhaps the counters, and a large chart is not
+    // written out for it.
+    const Grafcet* g = doc.PGraf();
+    if (signale || (g && Compteurs(*g) != compteurs))
+        Constate(nom);
 }
 
 void Historique::Signale()
 {
-    if (profondeur == 0 && !restauration) {
-        saleAvant = doc.IsDirty();
-        Constate(QString());
+    if (restauration)
+        return;
+    if (profondeur > 0) {
+        signale = true;
+        return;
     }
+    saleAvant = doc.IsDirty();
+    Constate(QString());
 }
 
 void Historique::Constate(const QString& nom)
@@ -114,6 +131,7 @@ void Historique::Constate(const QString& nom)
         return;
     std::size_t fichier = 0;
     std::string etat = g->EtatEdition(&fichier);
+    compteurs = Compteurs(*g);
     if (!etat.empty() && !courant.empty() && fichier == fichierCourant
         && etat.compare(0, fichier, courant, 0, fichier) == 0) {
         // The chart is the same, whatever the gesture said: the document
@@ -179,6 +197,7 @@ void Historique::Restaure(const QByteArray& compresse)
     // The bytes were written by the chart itself: they are always read back.
     if (g->RestaureEtatEdition(etat)) {
         courant = g->EtatEdition(&fichierCourant);
+        compteurs = Compteurs(*g);
         courantCompresse = compresse;
     }
     // The generated program no longer matches; the modified flag follows

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TGrafDoc;
@@ -19,9 +20,9 @@ class veldraWindowView;
 // counters; compressed). Undoing and redoing put that state back, so the
 // file written afterwards is byte for byte the one written then.
 //
-// A change is noticed when a gesture or a command ends, by comparing the
-// chart with the state the last step left: one that changed nothing takes
-// no step. The document's modified flag follows the steps: back at the
+// A change is noticed when a gesture or a command that announced an edit
+// ends, by comparing the chart with the state the last step left: one that
+// changed nothing takes no step. The document's modified flag follows the steps: back at the
 // state last saved, the document is unchanged again.
 class Historique : public QObject {
     Q_OBJECT
@@ -87,10 +88,13 @@ private:
     // compressed, as the steps share it.
     std::string courant;
     std::size_t fichierCourant = 0;
+    std::pair<short, short> compteurs;
     QByteArray courantCompresse;
-    // Gestures in progress, their name, and the modified flag before them.
+    // Gestures in progress, their name, the modified flag before them, and
+    // whether an edit was announced during them.
     int profondeur = 0;
     QString nomEnCours;
     bool saleAvant = false;
+    bool signale = false;
     bool restauration = false;
 };
