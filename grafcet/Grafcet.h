@@ -46,10 +46,24 @@ public:
     // Reads a diagram file from the stream's position and appends its elements.
     // Returns false when the file ended before the records it announces: the
     // elements of the complete records are kept, the broken record is not.
-    // A bar's link count is taken from the file as far as the chart bears
-    // it out: a count above the branches that touch the bar is brought down
-    // to them, so that nothing follows branches that are not there.
+    // A bar's link count is kept as the file says it (a branch moved away
+    // may come back); what follows branches only follows those there.
     bool LFichier(FILE* f);
+
+    // ---- the editing state, for undoing ----
+
+    // The chart's bytes as the diagram file holds them, followed by what the
+    // editing relies on and the file does not hold: the last deletion (the
+    // elements Recupere gives back and the bar links it took) and the add
+    // and deleted counters. Empty when the chart cannot be written as a
+    // diagram file (see EFichier). `fichier`, when given, receives the
+    // length of the diagram file's bytes it starts with.
+    std::string EtatEdition(std::size_t* fichier = nullptr) const;
+    // Puts back a state EtatEdition gave: every element is replaced by a
+    // new one, and the faults of the last generation, which point at the
+    // old ones, are forgotten. False, changing nothing, when the bytes are
+    // not such a state.
+    bool RestaureEtatEdition(const std::string& etat);
 
     // ---- lookups by position ----
 
@@ -211,8 +225,6 @@ private:
     std::vector<Defaut> defauts;
 
 private:
-    bool LitEnregistrements(FILE* f);
-    void RepareLiaisons();
     // Moves p to the attach point of the element just placed (p.y + 2, then coord).
     void VaAuBout(TPoint& p) const;
     void PlaceEtape(short type, TPoint p);

@@ -1,5 +1,7 @@
-// The diagram file: a 16-bit record count, then one record per element.
+// The diagram file: a 16-bit record count, then one record per element; and
+// the editing state an undo puts back, written with the same records.
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -59,6 +61,27 @@ private:
     FILE* fichier;
 };
 
+void EcritEntier(FILE* f, int v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    EcritMot(f, static_cast<short>(u & 0xFFFF));
+    EcritMot(f, static_cast<short>(u >> 16));
+}
+
+bool LitEntier(Lecteur& lire, int& v)
+{
+    short bas = 0, haut = 0;
+    if (!lire.Mot(bas) || !lire.Mot(haut))
+        return false;
+    v = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(bas))
+                         | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(haut)) << 16));
+    return true;
+}
+
+// Where a bar of the last deletion's links lies in the state: in the chart
+// (rank among the elements the file writes) or in the deleted list.
+enum : unsigned char { DANS_GRAFCET = 0, DANS_EFFACES = 1 };
+
 } // namespace
 
 bool Grafcet::EFichier(FILE* f) const
@@ -84,36 +107,6 @@ bool Grafcet::EFichier(FILE* f) const
 }
 
 bool Grafcet::LFichier(FILE* f)
-{
-    const bool complet = LitEnregistrements(f);
-    RepareLiaisons();
-    return complet;
-}
-
-void Grafcet::RepareLiaisons()
-{
-    for (auto& s : symboles) {
-        const short t = s->LType();
-        if (t != DIV_OU && t != DIV_ET && t != CONV_OU && t != CONV_ET)
-            continue;
-        const bool divergence = t == DIV_OU || t == DIV_ET;
-        const int niveau = divergence ? s->LRect().bottom : s->LY();
-        short touchent = 0;
-        for (const auto& b : symboles) {
-            const short tb = b->LType();
-            if (b == s || tb == ACTION || tb == COMMENTAIRE || tb == RETOUR)
-                continue;
-            if (b->LX() < s->LRect().left || b->LX() > s->LRect().right)
-                continue;
-            if ((divergence ? b->LY() : b->LRect().bottom) == niveau && touchent < std::numeric_limits<short>::max())
-                ++touchent;
-        }
-        if (s->LNbLiaison() > touchent)
-            s->MNbLiaison(touchent);
-    }
-}
-
-bool Grafcet::LitEnregistrements(FILE* f)
 {
     Lecteur lire(f);
     short nombre = 0;
@@ -197,5 +190,123 @@ bool Grafcet::LitEnregistrements(FILE* f)
         }
         AjouteSymbole(std::move(s));
     }
+    return true;
+}
+
+std::string Grafcet::EtatEdition(std::size_t* fichier) const
+{
+    // The deleted list keeps every element, an empty comment too: each is
+    // written by its own record, after a count.
+    if (effaces.size() > static_cast<std::size_t>(std::numeric_limits<short>::max()))
+        return {};
+    for (const auto& e : effaces) {
+        const std::string* texte = TexteDe(*e);
+        if (texte && texte->size() > TEXTE_MAX)
+            return {};
+    }
+    // A bar the deletion took a link from is named by its place, since the
+    // elements are new ones once the state is put back.
+    struct Lien {
+        unsigned char liste;
+        short rang;
+        int droite;
+    };
+    std::vector<Lien> liens;
+    for (const LienRetire& l : liensRetires) {
+        short rang = 0;
+        bool trouve = false;
+        for (const auto& s : symboles) {
+            if (EstCommentaireVide(*s))
+                continue;
+            if (s.get() == l.barre) {
+                liens.push_back({DANS_GRAFCET, rang, l.droite});
+                trouve = true;
+                break;
+            }
+            ++rang;
+        }
+        for (std::size_t i = 0; !trouve && i < effaces.size(); ++i) {
+            if (effaces[i].get() == l.barre) {
+                liens.push_back({DANS_EFFACES, static_cast<short>(i), l.droite});
+                trouve = true;
+            }
+        }
+        // A bar that is in neither list has nothing to be given back to.
+    }
+
+    char* tampon = nullptr;
+    std::size_t taille = 0;
+    FILE* f = ::open_memstream(&tampon, &taille);
+    if (!f)
+        return {};
+    bool ok = EFichier(f);
+    const long longueur = std::ftell(f);
+    if (ok) {
+        EcritMot(f, static_cast<short>(effaces.size()));
+        for (const auto& e : effaces)
+            e->EFichier(f);
+        EcritMot(f, static_cast<short>(liens.size()));
+        for (const Lien& l : liens) {
+            EcritOctet(f, l.liste);
+            EcritMot(f, l.rang);
+            EcritEntier(f, l.droite);
+        }
+        EcritMot(f, nbAjout);
+        EcritMot(f, nbEfface);
+        ok = std::ferror(f) == 0;
+    }
+    ok = std::fclose(f) == 0 && ok;
+    std::string etat;
+    if (ok && tampon)
+        etat.assign(tampon, taille);
+    if (fichier)
+        *fichier = ok && longueur > 0 ? static_cast<std::size_t>(longueur) : 0;
+    std::free(tampon);
+    return etat;
+}
+
+bool Grafcet::RestaureEtatEdition(const std::string& etat)
+{
+    if (etat.empty())
+        return false;
+    // Read whole into containers of their own first, so that bytes that do
+    // not hold a complete state change nothing.
+    std::string copie = etat;
+    FILE* f = ::fmemopen(copie.data(), copie.size(), "rb");
+    if (!f)
+        return false;
+    Grafcet grafcetLu;
+    Grafcet effacesLus;
+    Lecteur lire(f);
+    bool ok = grafcetLu.LFichier(f) && effacesLus.LFichier(f);
+    std::vector<LienRetire> liens;
+    short nombre = 0, ajouts = 0, effacements = 0;
+    if (ok)
+        ok = lire.Mot(nombre) && nombre >= 0;
+    for (short i = 0; ok && i < nombre; ++i) {
+        unsigned char liste = 0;
+        short rang = 0;
+        int droite = 0;
+        ok = lire.Octet(liste) && lire.Mot(rang) && LitEntier(lire, droite);
+        const ListeSymboles* l = liste == DANS_GRAFCET ? &grafcetLu.symboles
+                                 : liste == DANS_EFFACES ? &effacesLus.symboles
+                                                          : nullptr;
+        ok = ok && l && rang >= 0 && static_cast<std::size_t>(rang) < l->size();
+        if (ok)
+            liens.push_back({(*l)[static_cast<std::size_t>(rang)].get(), droite});
+    }
+    ok = ok && lire.Mot(ajouts) && lire.Mot(effacements);
+    unsigned char reste = 0;
+    ok = ok && !lire.Octet(reste); // nothing may follow
+    std::fclose(f);
+    if (!ok)
+        return false;
+
+    symboles = std::move(grafcetLu.symboles);
+    effaces = std::move(effacesLus.symboles);
+    liensRetires = std::move(liens);
+    nbAjout = ajouts;
+    nbEfface = effacements;
+    defauts.clear();
     return true;
 }

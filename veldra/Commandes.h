@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Command identifiers of the editor: menu items, toolbar and palette buttons
 // carry the same numbers, and the French hints are keyed by them.
 namespace cmd {
@@ -20,6 +22,9 @@ enum : int {
     FICHIER_RECENT_DERNIER = 24358,
     // Edit
     ANNULER = 24321,
+    // Undo and redo of the document's changes, step by step.
+    DEFAIRE = 24327,
+    REFAIRE = 24328,
     COUPER = 24322,
     COPIER = 24323,
     COLLER = 24324,
@@ -62,6 +67,9 @@ enum : int {
 struct EtatCommande {
     bool actif = false;
     bool coche = false;
+    // The caption the command shows now, in UTF-8, when it names what it
+    // would do ("Défaire l'ajout d'une étape"); empty: its usual caption.
+    std::string libelle;
 };
 
 // A window that handles commands, as a response table does: Execute runs a

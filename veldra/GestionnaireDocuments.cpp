@@ -10,6 +10,7 @@
 #include "Grafcet.h"
 #include "Icones.h"
 #include "Textes.h"
+#include "annulation/Historique.h"
 #include "doc/TGrafDoc.h"
 #include "nomenclature/TNomDoc.h"
 #include "nomenclature/TNomGraf.h"
@@ -95,7 +96,15 @@ veldraWindowView* GestionnaireDocuments::Montre(std::unique_ptr<TGrafDoc> doc)
     vue->SuitImpression(impression);
     auto* enfant = new veldraMDIChild(*this, vue);
     enfant->setWindowIcon(IconeDiagramme());
-    ouverts.push_back({std::move(doc), enfant});
+    // The history starts from the chart the view has read.
+    auto historique = std::make_unique<Historique>(*doc);
+    historique->Suit(vue);
+    connect(historique.get(), &Historique::Change, this, [this, enfant] {
+        if (Ouvert* o = Trouve(enfant))
+            MetTitre(*o);
+        emit DocumentsChanges();
+    });
+    ouverts.push_back({std::move(doc), enfant, std::move(historique)});
     MetTitre(ouverts.back());
     connect(vue, &veldraWindowView::DiagrammeModifie, this, [this, enfant] {
         if (Ouvert* o = Trouve(enfant))
@@ -190,8 +199,12 @@ bool GestionnaireDocuments::SauvegardeSous(TGrafDoc& doc, QWidget* parent)
         return false;
     }
     for (auto& o : ouverts) {
-        if (o.doc.get() == &doc)
-            MetTitre(o);
+        if (o.doc.get() != &doc)
+            continue;
+        // What the file holds now is the state the history calls saved.
+        if (o.historique)
+            o.historique->Enregistre();
+        MetTitre(o);
     }
     Retient(chemin);
     emit DocumentsChanges();
@@ -212,8 +225,12 @@ bool GestionnaireDocuments::Sauvegarde(TGrafDoc& doc, QWidget* parent)
         return false;
     }
     for (auto& o : ouverts) {
-        if (o.doc.get() == &doc)
-            MetTitre(o);
+        if (o.doc.get() != &doc)
+            continue;
+        // What the file holds now is the state the history calls saved.
+        if (o.historique)
+            o.historique->Enregistre();
+        MetTitre(o);
     }
     emit DocumentsChanges();
     return true;
@@ -275,6 +292,15 @@ TGrafDoc* GestionnaireDocuments::DocumentCourant() const
     for (const auto& o : ouverts) {
         if (o.enfant == client.activeSubWindow())
             return o.doc.get();
+    }
+    return nullptr;
+}
+
+Historique* GestionnaireDocuments::HistoriqueCourant() const
+{
+    for (const auto& o : ouverts) {
+        if (o.enfant == client.activeSubWindow())
+            return o.historique.get();
     }
     return nullptr;
 }
@@ -387,6 +413,14 @@ bool GestionnaireDocuments::Execute(int id)
         if (TGrafDoc* d = DocumentCourant())
             SauvegardeSous(*d, fenetre);
         return true;
+    case cmd::DEFAIRE:
+        if (Historique* h = HistoriqueCourant())
+            h->Defaire();
+        return true;
+    case cmd::REFAIRE:
+        if (Historique* h = HistoriqueCourant())
+            h->Refaire();
+        return true;
     default:
         return false;
     }
@@ -412,6 +446,17 @@ bool GestionnaireDocuments::Etat(int id, EtatCommande& etat)
     case cmd::EXPORTER:
         etat.actif = DocumentCourant() != nullptr;
         return true;
+    case cmd::DEFAIRE:
+    case cmd::REFAIRE: {
+        // The caption names the change: "Défaire l'ajout d'une étape".
+        const Historique* h = HistoriqueCourant();
+        const bool defaire = id == cmd::DEFAIRE;
+        etat.actif = h && (defaire ? h->PeutDefaire() : h->PeutRefaire());
+        const QString nom = !h ? QString() : defaire ? h->NomDefaire() : h->NomRefaire();
+        const QString verbe = defaire ? QStringLiteral("Défaire") : QStringLiteral("Refaire");
+        etat.libelle = (etat.actif && !nom.isEmpty() ? verbe + " " + nom : verbe).toStdString();
+        return true;
+    }
     default:
         if (id >= cmd::FICHIER_RECENT_PREMIER && id <= cmd::FICHIER_RECENT_DERNIER) {
             etat.actif = true;

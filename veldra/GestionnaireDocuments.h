@@ -13,6 +13,7 @@
 
 class EtatImpression;
 class QWidget;
+class Historique;
 class TGrafDoc;
 class veldraMDIClient;
 class veldraMDIChild;
@@ -85,6 +86,8 @@ public:
     // The document of the active child, null when none.
     TGrafDoc* DocumentCourant() const;
     veldraWindowView* VueCourante() const;
+    // The undo history of the active diagram, null when none.
+    Historique* HistoriqueCourant() const;
     std::size_t NombreDocuments() const { return ouverts.size(); }
 
     bool Execute(int id) override;
@@ -106,6 +109,8 @@ private:
     struct Ouvert {
         std::unique_ptr<TGrafDoc> doc;
         QPointer<veldraMDIChild> enfant;
+        // Goes before the document it points at.
+        std::unique_ptr<Historique> historique;
     };
     veldraWindowView* Montre(std::unique_ptr<TGrafDoc> doc);
     Ouvert* Trouve(const veldraMDIChild* enfant);

@@ -166,6 +166,33 @@ void Dessine(QPainter& p, int id)
         p.drawLine(QPointF(6, 10), QPointF(12, 10));
         break;
     }
+    case cmd::DEFAIRE:
+    case cmd::REFAIRE: {
+        // A hooked arrow going back to the left (forward to the right for
+        // Refaire), with a solid head: apart from the thin curve of Annuler.
+        p.save();
+        if (id == cmd::REFAIRE) {
+            p.translate(24, 0);
+            p.scale(-1, 1);
+        }
+        QPainterPath crochet;
+        crochet.moveTo(8, 9);
+        crochet.lineTo(14, 9);
+        crochet.cubicTo(22, 9, 22, 20, 14, 20);
+        crochet.lineTo(9, 20);
+        p.setPen(QPen(BLEU, 2.6, Qt::SolidLine, Qt::FlatCap));
+        p.drawPath(crochet);
+        QPainterPath tete;
+        tete.moveTo(2, 9);
+        tete.lineTo(9, 3);
+        tete.lineTo(9, 15);
+        tete.closeSubpath();
+        p.setPen(QPen(ENCRE, 1));
+        p.setBrush(BLEU);
+        p.drawPath(tete);
+        p.restore();
+        break;
+    }
     case cmd::IMPRIMER:
         p.setBrush(Qt::white);
         p.drawRect(QRectF(7, 2, 10, 8));

@@ -30,6 +30,8 @@ QString Indication(int id)
         {24324, "Coller les éléments sélectionner"},
         {24325, "Effacer la sélection"},
         {24326, "Effacer tous les éléments du document"},
+        {24327, "Défaire la dernière modification du grafcet"},
+        {24328, "Refaire la dernière modification défaite"},
         {24331, "Créer un nouveau grafcet"},
         {24332, "Ouvrir un fichier grafcet"},
         {24333, "Sauvergarder le grafcet courant"},

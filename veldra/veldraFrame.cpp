@@ -89,6 +89,7 @@ QAction* veldraFrame::Cree(int id, const QString& libelle, const QString& raccou
     }
     // The shortcut text shows right of the caption, as in the menu resource.
     a->setText(raccourci.isEmpty() ? libelle : libelle + "\t" + raccourci);
+    a->setProperty("raccourci", raccourci);
     const QString indication = textes::Indication(id);
     a->setStatusTip(indication);
     a->setToolTip(indication.isEmpty() ? libelle : indication);
@@ -123,7 +124,9 @@ void veldraFrame::ConstruitMenus()
           {0, "", ""},
           {cmd::QUITTER, "Quitter", "Alt+F4"}}},
         {"&Editer", 24320,
-         {{cmd::ANNULER, "&Annuler", "Alt+BkSp"},
+         {{cmd::DEFAIRE, "&Défaire", "Ctrl+Z"},
+          {cmd::REFAIRE, "&Refaire", "Ctrl+Y"},
+          {cmd::ANNULER, "&Annuler", "Alt+BkSp"},
           {0, "", ""},
           {cmd::COUPER, "&Couper", "Ctrl+X"},
           {cmd::COPIER, "&Copier ...", "Ctrl+Ins"},
@@ -214,6 +217,8 @@ void veldraFrame::ConstruitBarres()
         barre->addAction(Action(id));
     barre->addSeparator();
     barre->addAction(Action(cmd::ANNULER));
+    barre->addAction(Action(cmd::DEFAIRE));
+    barre->addAction(Action(cmd::REFAIRE));
     barre->addSeparator();
     barre->addAction(Action(cmd::IMPRIMER));
     barre->addAction(Action(cmd::APERCU));
@@ -226,8 +231,8 @@ void veldraFrame::ConstruitBarres()
         barre->addAction(a);
     }
     Action(cmd::ZOOM2)->setChecked(true);
-    for (int id : {cmd::NOUVEAU, cmd::OUVRIR, cmd::SAUVEGARDER, cmd::ANNULER, cmd::IMPRIMER,
-                   cmd::APERCU, cmd::ZOOM1, cmd::ZOOM2, cmd::ZOOM3})
+    for (int id : {cmd::NOUVEAU, cmd::OUVRIR, cmd::SAUVEGARDER, cmd::ANNULER, cmd::DEFAIRE, cmd::REFAIRE,
+                   cmd::IMPRIMER, cmd::APERCU, cmd::ZOOM1, cmd::ZOOM2, cmd::ZOOM3})
         Action(id)->setIcon(IconeCommande(id));
     addToolBar(Qt::TopToolBarArea, barre);
 
@@ -271,6 +276,9 @@ void veldraFrame::ConstruitRaccourcis()
         {QKeySequence(Qt::SHIFT | Qt::Key_Insert), cmd::COLLER},
         {QKeySequence(Qt::CTRL | Qt::Key_Delete), cmd::TOUT_EFFACER},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), cmd::ANNULER},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), cmd::DEFAIRE},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), cmd::REFAIRE},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), cmd::REFAIRE},
         {QKeySequence(Qt::Key_F3), cmd::ZOOM3},
         {QKeySequence(Qt::Key_F2), cmd::ZOOM2},
         {QKeySequence(Qt::Key_F1), cmd::ZOOM1},
@@ -380,12 +388,29 @@ void veldraFrame::MetAJourCommandes()
             }
         }
         a->setEnabled(gere && etat.actif);
+        if (gere && !etat.libelle.empty())
+            MetLibelle(a, id, etat);
         // Zoom buttons and the palette keep the state of the active view.
         const bool palette = (id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER)
                              || (id >= cmd::MODE_SELECTION && id <= cmd::MODE_LIAISON);
         if (a->isCheckable() && gere && !palette && etat.coche)
             a->setChecked(true);
     }
+}
+
+void veldraFrame::MetLibelle(QAction* a, int id, const EtatCommande& etat)
+{
+    QString libelle = QString::fromStdString(etat.libelle);
+    const QString raccourci = a->property("raccourci").toString();
+    QString menu = "&" + QString(libelle).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!raccourci.isEmpty())
+        menu += "\t" + raccourci;
+    a->setText(menu);
+    // A disabled command's hint says what it does in general.
+    const QString indication = textes::Indication(id);
+    const QString aide = etat.actif || indication.isEmpty() ? libelle : indication;
+    a->setStatusTip(aide);
+    a->setToolTip(raccourci.isEmpty() ? aide : aide + " (" + raccourci + ")");
 }
 
 void veldraFrame::SuitPalette(veldraWindowView* vue)

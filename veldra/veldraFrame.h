@@ -62,6 +62,9 @@ private:
     void ConstruitRaccourcis();
     void ConstruitBarreEtat();
     void EnfantActive(QMdiSubWindow* s);
+    // The caption a command's enabler gave it (the undo commands name the
+    // change), with its access key and shortcut, and its hint.
+    void MetLibelle(QAction* a, int id, const EtatCommande& etat);
     // The status bar's zoom text: the zoom of the active diagram view (left
     // as it is when no diagram view is active).
     void MontreZoom();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Grafcet.h"
@@ -965,3 +968,110 @@ TEST(Insere, ADivergenceInsertedInAChainCountsItAsItsFirstBranch)
 }
 
 } // namespace
+
+// ---- the editing state an undo puts back ----
+
+namespace {
+
+std::string Fichier(const Grafcet& g)
+{
+    char* tampon = nullptr;
+    std::size_t taille = 0;
+    FILE* f = open_memstream(&tampon, &taille);
+    g.EFichier(f);
+    std::fclose(f);
+    std::string octets(tampon, taille);
+    std::free(tampon);
+    return octets;
+}
+
+// Three OR branches closed on a convergence; the rightmost branch's
+// transition deleted, so that the deletion holds an element and two bar
+// links, the bars being shortened.
+void BranchesOuUneEffacee(Grafcet& g)
+{
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(DIV_OU, p, ETAPE);
+    for (int x : {100, 220, 160})
+        g.AjouteDiv(TRANSITION, DIV_OU, TPoint(x, 77), TPoint(100, 76));
+    p = TPoint(100, 89);
+    g.Ajoute(CONV_OU, p, TRANSITION);
+    for (int x : {220, 160})
+        g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 89), TPoint(x, 88));
+    g.MString(TPoint(100, 80), "a.b");
+    g.Effacer(TPoint(220, 80), 0);
+}
+
+} // namespace
+
+// The state holds the file's bytes and the last deletion: put back over a
+// chart edited since, the file is the same byte for byte, and recovering
+// the deletion then gives exactly what it gave at the time, its links on
+// the bars included.
+TEST(EtatEdition, PutBackItGivesTheSameFileAndTheSameRecovery)
+{
+    Grafcet g;
+    BranchesOuUneEffacee(g);
+    ASSERT_EQ(g.Effaces().size(), 1u);
+    const std::string etat = g.EtatEdition();
+    const std::string fichier = Fichier(g);
+    ASSERT_FALSE(etat.empty());
+    EXPECT_EQ(etat.compare(0, fichier.size(), fichier), 0) << "the state starts with the file";
+    const short ajouts = g.LNb(0), effaces = g.LNb(1);
+
+    Grafcet reference;
+    BranchesOuUneEffacee(reference);
+    reference.Recupere();
+
+    // Edited since: recovered, a step deleted, everything deleted.
+    g.Recupere();
+    g.Effacer(TPoint(100, 50), 0);
+    g.EffaceTout();
+    const long vivants = SGrafcet::NbVivants();
+    const auto compte = [&g] { return static_cast<long>(g.Symboles().size() + g.Effaces().size()); };
+    const long remplaces = compte();
+    ASSERT_TRUE(g.RestaureEtatEdition(etat));
+    EXPECT_EQ(Fichier(g), fichier);
+    EXPECT_EQ(g.EtatEdition(), etat);
+    EXPECT_EQ(g.LNb(0), ajouts);
+    EXPECT_EQ(g.LNb(1), effaces);
+    // The elements replaced are destroyed, none is left behind.
+    EXPECT_EQ(SGrafcet::NbVivants(), vivants - remplaces + compte());
+    g.Recupere();
+    EXPECT_EQ(Fichier(g), Fichier(reference));
+    EXPECT_EQ(Premier(g, DIV_OU)->LNbLiaison(), 3);
+    EXPECT_EQ(Premier(g, CONV_OU)->LRect().right, 220);
+}
+
+// Bytes that are not a whole state change nothing.
+TEST(EtatEdition, BrokenStatesAreRefusedAndChangeNothing)
+{
+    Grafcet g;
+    BranchesOuUneEffacee(g);
+    const std::string etat = g.EtatEdition();
+    Grafcet h;
+    TPoint p(300, 40);
+    h.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    const std::string avant = h.EtatEdition();
+    std::string lienHorsListe = etat;
+    // The last link's list code (before its rank, its right end and the
+    // two counters) names neither list.
+    lienHorsListe[lienHorsListe.size() - 4 - 4 - 2 - 1] = 7;
+    const std::string cas[] = {
+        std::string(),
+        etat.substr(0, 1),
+        etat.substr(0, etat.size() / 2),
+        etat.substr(0, etat.size() - 1),
+        etat + '\0',
+        lienHorsListe,
+    };
+    for (const std::string& octets : cas) {
+        SCOPED_TRACE(octets.size());
+        EXPECT_FALSE(h.RestaureEtatEdition(octets));
+        EXPECT_EQ(h.EtatEdition(), avant);
+    }
+    EXPECT_TRUE(h.RestaureEtatEdition(etat));
+    EXPECT_EQ(h.EtatEdition(), etat);
+}

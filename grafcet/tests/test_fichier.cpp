@@ -72,13 +72,6 @@ void RemplitToutesSortes(Grafcet& g)
     et->ALiaison(TPoint(200, 150));
     g.Place<ConvOu>(100, 170);
     g.Place<ConvEt>(100, 190)->ALiaison(TPoint(220, 190));
-    // What each bar's links reach, so that the counts are borne out: the
-    // reader brings a count down to the branches that touch its bar.
-    g.Place<Transition>(180, 135);   // under the OR bar
-    g.Place<Etape>(1, 200, 152);     // under the AND bar
-    g.Place<Transition>(120, 158);   // onto the OR convergence
-    g.Place<Transition>(100, 178);   // onto the AND convergence, with
-    g.Place<Etape>(1, 220, 156);     // this one
     g.Place<Retour>(TPoint(100, 400), TPoint(60, 0), TPoint(100, 40));
     g.Place<Macro>(300, 40)->MNumero(3);
     g.Place<MacroE>(400, 40)->MNumero(3);
@@ -141,48 +134,7 @@ TEST(DiagramFile, AndDivergenceRecordKeepsRectangleAndLinkCount)
     Grafcet relu;
     ASSERT_TRUE(Lit(attendu, relu));
     EXPECT_EQ(relu.Symboles()[0]->LRect(), TRect(98, 200, 182, 202));
-    // No branch hangs from this bar: a count of 3 is not borne out by the
-    // chart and is brought down on reading (see the next test).
-    EXPECT_EQ(relu.Symboles()[0]->LNbLiaison(), 0);
-}
-
-TEST(DiagramFile, LinkCountsAreBroughtDownToTheBranchesThatTouchTheBar)
-{
-    // An OR bar with branches at 100 and 160 closed on an OR convergence,
-    // and an AND bar with three: counts as the file says them, in turn right,
-    // far too high (a damaged or crafted file) and too high by one.
-    struct Cas {
-        short ou, conv, et;
-        short ouLu, convLu, etLu;
-    };
-    for (const Cas c : {Cas{2, 2, 3, 2, 2, 3}, Cas{32767, 32767, 32767, 2, 2, 3}, Cas{3, 3, 4, 2, 2, 3}}) {
-        Grafcet g;
-        g.Place<DivOu>(TPoint(100, 74), TRect(100, 74, 160, 77), c.ou);
-        for (int x : {100, 160}) {
-            g.Place<Transition>(TPoint(x, 77));
-            g.Place<Etape>(ETAPE, TPoint(x, 89));
-            g.Place<Action>(TPoint(x + 14, 99));
-            g.Place<Transition>(TPoint(x, 123));
-        }
-        g.Place<ConvOu>(TPoint(100, 135), TRect(100, 135, 160, 141), c.conv);
-        g.Place<DivEt>(TPoint(100, 141), TRect(98, 141, 202, 143), c.et);
-        for (int x : {100, 150, 200}) {
-            g.Place<Etape>(ETAPE, TPoint(x, 143));
-            g.Place<Action>(TPoint(x + 14, 153));
-        }
-        Grafcet relu;
-        ASSERT_TRUE(Lit(Ecrit(g), relu));
-        std::vector<short> comptes;
-        for (const auto& s : relu.Symboles())
-            if (s->LType() == DIV_OU || s->LType() == CONV_OU || s->LType() == DIV_ET)
-                comptes.push_back(s->LNbLiaison());
-        EXPECT_EQ(comptes, (std::vector<short>{c.ouLu, c.convLu, c.etLu})) << c.ou;
-        // What is read is what is written again.
-        EXPECT_EQ(Ecrit(relu), Ecrit(relu));
-        Grafcet encore;
-        ASSERT_TRUE(Lit(Ecrit(relu), encore));
-        EXPECT_EQ(Ecrit(encore), Ecrit(relu));
-    }
+    EXPECT_EQ(relu.Symboles()[0]->LNbLiaison(), 3);
 }
 
 TEST(DiagramFile, TextRulesOnTheWayBack)

@@ -8,4 +8,6 @@ target_sources(veldra_noyau PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ModeCreation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModeSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModeTexte.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NomsChangements.h
+  ${CMAKE_CURRENT_LIST_DIR}/NomsChangements.cpp
 )

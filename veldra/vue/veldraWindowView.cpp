@@ -21,6 +21,7 @@
 #include "edition/Edition.h"
 #include "Interlocuteur.h"
 #include "impression/EtatImpression.h"
+#include "edition/NomsChangements.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -421,7 +422,9 @@ bool veldraWindowView::Execute(int id)
     default: {
         const edition::Mode mode = editeur.Courant();
         const short outil = editeur.Outil();
+        emit ChangementCommence(annulation::NomCommande(id));
         const bool gere = editeur.Execute(*this, id);
+        emit ChangementTermine();
         if (gere && (mode != editeur.Courant() || outil != editeur.Outil()))
             emit ModeChange();
         if (gere)
@@ -467,9 +470,11 @@ void veldraWindowView::Repeint()
 void veldraWindowView::mousePressEvent(QMouseEvent* e)
 {
     const TPoint p = VersDiagramme(e->position().toPoint());
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton) {
+        emit ChangementCommence(annulation::NomPresse(editeur, *this, p));
         editeur.Presse(*this, p);
-    else if (e->button() == Qt::RightButton)
+        emit ChangementTermine();
+    } else if (e->button() == Qt::RightButton)
         editeur.Annule(*this);
     emit ModeChange();
     dernierPoint = e->position().toPoint();
@@ -489,8 +494,10 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
     if (e->modifiers() & Qt::ControlModifier)
         drapeaux |= edition::CTRL;
     const TPoint p = VersDiagramme(e->position().toPoint());
+    emit ChangementCommence(annulation::NomRelache(editeur, *this, p));
     if (!RefuseDeplacementHorsZone(p))
         editeur.Relache(*this, p, drapeaux);
+    emit ChangementTermine();
     emit ModeChange();
     dernierPoint = e->position().toPoint();
     sourisDedans = true;

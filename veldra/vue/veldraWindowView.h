@@ -132,6 +132,11 @@ signals:
     void TexteEtat(const QString& texte);
     // An editing operation changed the diagram.
     void DiagrammeModifie();
+    // A gesture or a command that may change the diagram begins, then
+    // ends: what changed in between is one step of the document's undo
+    // history, named `nom` ("l'ajout d'une étape"; empty when unnamed).
+    void ChangementCommence(const QString& nom);
+    void ChangementTermine();
     // The editing state changed (mode, tool, selection, a press or a release
     // done): the palette and the command states follow it.
     void ModeChange();
