@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "conteneurs/ListV.h"
 #include "platform/Cp1252.h"
-#include "variables/ListV.h"
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "Commandes.h"
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "io/EcritureSure.h"
 #include "platform/Cp1252.h"
 #include "platform/Reglages.h"
 #include "pop/FichierPop.h"
-#include "pop/POpera.h"
 
 int RefuseArguments(const std::string& message)
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "GenereProgramme.h"
+#include "generation/GenereProgramme.h"
 
 class Grafcet;
 
