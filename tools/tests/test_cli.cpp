@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -157,6 +158,25 @@ TEST_F(Cli, UnreadableInputNamesTheFileAndReason)
         }
     }
     EXPECT_FALSE(fs::exists(dossier / "o.gra"));
+}
+
+// The command line reads diagrams through the document's reader, but takes
+// what it is given: a pipe is read, and a failed read is refused.
+TEST_F(Cli, ReadsAPipeAndRefusesAFileThatFailsToRead)
+{
+    const std::string source = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    const fs::path tube = dossier / "tube.gra";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    ASSERT_EQ(std::system(("cat '" + source + "' > '" + tube.string() + "' &").c_str()), 0);
+    const Resultat lu = Lance({"dump", tube.string()});
+    EXPECT_EQ(lu.statut, 0) << lu.erreurs;
+    EXPECT_EQ(lu.sortie, Lire(fs::path(VELDRA_GOLDEN) / "aller-retour.dump"));
+
+    const Resultat panne = Lance({"dump", "/proc/self/mem"});
+    EXPECT_EQ(panne.statut, 2);
+    EXPECT_EQ(panne.sortie, "");
+    EXPECT_EQ(panne.erreurs.rfind("veldra-cli: /proc/self/mem : ", 0), 0u) << panne.erreurs;
+    EXPECT_EQ(std::count(panne.erreurs.begin(), panne.erreurs.end(), '\n'), 1);
 }
 
 TEST_F(Cli, CopyRewritesByteForByte)
