@@ -219,6 +219,44 @@ TEST_F(Cli, BundledExampleGeneratesWithTheFactoryCarriage)
     EXPECT_EQ(r.erreurs, "Grafcet : Généré\nAction: Généré\nRéceptivité: Généré\n");
 }
 
+// Every command reads its options through the same parser: an unknown option,
+// an option given last without its value and a second diagram are refused
+// with the same words and status 2, before anything is read or written.
+TEST_F(Cli, EveryCommandRefusesOptionsInTheSameWords)
+{
+    const std::string gra = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    const std::string sortie = (dossier / "o.gra").string();
+    struct Cas {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string inconnue = "veldra-cli: option inconnue « --frobnique »\n";
+    const Cas cas[] = {
+        {{"dump", "--frobnique", gra}, inconnue},
+        {{"copy", gra, "--frobnique", sortie}, inconnue},
+        {{"generate", gra, "--frobnique"}, inconnue},
+        {{"svg", "--frobnique", gra}, inconnue},
+        {{"simulate", "--frobnique", gra}, inconnue},
+        {{"generate", "--fugaces", gra}, "veldra-cli: option inconnue « --fugaces »\n"},
+        {{"svg", "--data", "d", gra}, "veldra-cli: option inconnue « --data »\n"},
+        {{"generate", gra, "-o"}, "veldra-cli: l'option -o attend une valeur\n"},
+        {{"generate", gra, "--card"}, "veldra-cli: l'option --card attend une valeur\n"},
+        {{"svg", gra, "--zoom"}, "veldra-cli: l'option --zoom attend une valeur\n"},
+        {{"svg", gra, "-o"}, "veldra-cli: l'option -o attend une valeur\n"},
+        {{"simulate", gra, "--pop"}, "veldra-cli: l'option --pop attend une valeur\n"},
+        {{"generate", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+        {{"svg", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+        {{"simulate", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+    };
+    for (const auto& c : cas) {
+        const Resultat r = Lance(c.args);
+        EXPECT_EQ(r.statut, 2) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.erreurs, c.message) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.sortie, "");
+    }
+    EXPECT_FALSE(fs::exists(sortie));
+}
+
 TEST_F(Cli, WrongUsageShowsUsage)
 {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"dump"},
