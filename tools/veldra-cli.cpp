@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "Commandes.h"
-#include "io/LectureDiagramme.h"
+#include "doc/LectureDiagramme.h"
 
 namespace {
 

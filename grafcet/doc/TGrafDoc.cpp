@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "Grafcet.h"
+#include "doc/LectureDiagramme.h"
 #include "io/EcritureSure.h"
-#include "io/LectureDiagramme.h"
 
 namespace {
 

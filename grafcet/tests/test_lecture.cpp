@@ -9,10 +9,10 @@
 
 #include "FixturesPop.h"
 #include "Grafcet.h"
+#include "doc/LectureDiagramme.h"
 #include "doc/TGrafDoc.h"
 #include "elements/Elements.h"
 #include "io/EcritureSure.h"
-#include "io/LectureDiagramme.h"
 
 namespace fs = std::filesystem;
 using fixtures::Dossier;

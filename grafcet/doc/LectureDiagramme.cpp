@@ -1,4 +1,4 @@
-#include "io/LectureDiagramme.h"
+#include "doc/LectureDiagramme.h"
 
 #include <cerrno>
 #include <sys/stat.h>
