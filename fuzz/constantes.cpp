@@ -5,7 +5,7 @@
 #include "Commun.h"
 #include "Grafcet.h"
 #include "elements/Elements.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 #include "pop/FichierPop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)

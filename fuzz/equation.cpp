@@ -7,7 +7,7 @@
 #include "Grafcet.h"
 #include "Parties.h"
 #include "elements/Elements.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "Commun.h"
-#include "GenereProgramme.h"
+#include "generation/GenereProgramme.h"
 #include "Grafcet.h"
 #include "Parties.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {

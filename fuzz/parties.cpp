@@ -6,7 +6,7 @@
 
 #include "Commun.h"
 #include "cible/FichierParties.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 namespace {
 

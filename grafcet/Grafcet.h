@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "conteneurs/ListV.h"
 #include "elements/SGrafcet.h"
-#include "variables/ListV.h"
 
 class TDC;
 class POpera;

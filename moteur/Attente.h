@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "moteur_export.h"
+
 namespace moteur {
 
 class Moteur;
@@ -30,17 +32,17 @@ struct Attente {
 // The enabled transitions of the current situation, by rank. Labels come from
 // the binding; step numbers from `numeros` (step rank to number; rank itself
 // when missing).
-std::vector<Attente> CeQueLeGrafcetAttend(const Moteur& m, const Brochage& b,
-                                          const std::vector<int>& numeros);
+MOTEUR_EXPORT std::vector<Attente> CeQueLeGrafcetAttend(const Moteur& m, const Brochage& b,
+                                                        const std::vector<int>& numeros);
 
 // One term as the student wrote it (UTF-8).
-std::string TexteTerme(const Terme& t, const Brochage& b, const std::vector<int>& numeros);
+MOTEUR_EXPORT std::string TexteTerme(const Terme& t, const Brochage& b, const std::vector<int>& numeros);
 
 // A duration in seconds the French way, one decimal: 2400 -> "2,4 s".
-std::string TexteSecondes(std::int64_t ms);
+MOTEUR_EXPORT std::string TexteSecondes(std::int64_t ms);
 
 // The whole receptivity on one line, "+" between products and "." between
 // terms, false terms unmarked (UTF-8).
-std::string TexteAttente(const Attente& a);
+MOTEUR_EXPORT std::string TexteAttente(const Attente& a);
 
 } // namespace moteur

@@ -2,7 +2,7 @@
 
 #include "Grafcet.h"
 #include "Moteur.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 namespace moteur {
 

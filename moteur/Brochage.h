@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Programme.h"
+#include "moteur_export.h"
 
 class Grafcet;
 class POpera;
@@ -27,7 +28,7 @@ struct Signal {
 // The logical and analog signals of an operative part: its logical inputs,
 // then its logical outputs, analog inputs and analog outputs, each group in
 // the order of its file.
-struct Brochage {
+struct MOTEUR_EXPORT Brochage {
     std::vector<Signal> signaux;
 
     // The signal of that label (exact bytes); null when none.
@@ -46,14 +47,14 @@ struct Brochage {
 // The signals of an operative part. Cards 1 and 16 number their analog
 // channels; on the others the analog records name none, so every analog
 // signal maps to CANAL_UNIQUE.
-Brochage BrochageDe(const POpera& pop);
+MOTEUR_EXPORT Brochage BrochageDe(const POpera& pop);
 
 // The number of each step, by rank, as the chart gives it.
-std::vector<int> NumerosEtapes(const Grafcet& g);
+MOTEUR_EXPORT std::vector<int> NumerosEtapes(const Grafcet& g);
 
 // The state vector that Grafcet::SetEtat reads: the steps by rank, then the
 // macro exits, entries and macro-steps, each by number, for as many numbers
 // as the chart has macro-steps.
-std::vector<char> EtatsGrafcet(const Moteur& m, const Grafcet& g);
+MOTEUR_EXPORT std::vector<char> EtatsGrafcet(const Moteur& m, const Grafcet& g);
 
 } // namespace moteur

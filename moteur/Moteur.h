@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Programme.h"
+#include "moteur_export.h"
 
 namespace moteur {
 
@@ -45,7 +46,7 @@ struct Commande {
 //
 // Cost of a scan: the active places and the transitions after them, never
 // the size of the chart.
-class Moteur {
+class MOTEUR_EXPORT Moteur {
 public:
     enum class Resultat { Stable, Transitoire, SansFin };
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "moteur_export.h"
+
 // The program text that generation produces, read into a form the run engine
 // executes. The engine runs this text, not the chart: what runs is exactly
 // what was generated.
@@ -109,7 +111,7 @@ struct TransitionProgramme {
     std::vector<std::uint32_t> aval;      // places entered when it fires
 };
 
-struct Programme {
+struct MOTEUR_EXPORT Programme {
     // Steps first, by rank (place index = step rank), then the macro-steps,
     // macro entries and macro exits in the order the text first names them.
     std::vector<Place> places;
@@ -141,10 +143,10 @@ struct ErreurLecture {
 };
 
 // "ligne L, colonne C : message".
-std::string TexteErreur(const ErreurLecture& e);
+MOTEUR_EXPORT std::string TexteErreur(const ErreurLecture& e);
 
 // Reads a program text. False, with the first fault and its position, when
 // the text is malformed or truncated; it never reads outside the text.
-bool LitProgramme(std::string_view texte, Programme& programme, ErreurLecture& erreur);
+MOTEUR_EXPORT bool LitProgramme(std::string_view texte, Programme& programme, ErreurLecture& erreur);
 
 } // namespace moteur

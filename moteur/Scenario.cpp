@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/Cp1252.h"
+
 namespace moteur {
 
 namespace {
@@ -24,45 +26,6 @@ std::string_view Rogne(std::string_view s)
 }
 
 bool Chiffre(char c) { return c >= '0' && c <= '9'; }
-
-bool Utf8Valide(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = 0;
-        unsigned long cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= s.size())
-                return false;
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF)
-            || cp > 0x10FFFF)
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 // What the user wrote, quoted in a message; invalid bytes are not echoed.
 std::string Cite(std::string_view s)

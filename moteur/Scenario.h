@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "moteur_export.h"
+
 // A scenario: the input changes of a run with their times, as a teacher
 // writes them or as the run window records them.
 //
@@ -30,9 +32,9 @@ struct Scenario {
 // Reads a scenario text. False with "ligne N : reason" (French) in `erreur`
 // and the line number in `ligneErreur` when a line cannot be used. Names are
 // not checked against an operative part here.
-bool LitScenario(const std::string& texte, Scenario& s, std::string& erreur, std::size_t& ligneErreur);
+MOTEUR_EXPORT bool LitScenario(const std::string& texte, Scenario& s, std::string& erreur, std::size_t& ligneErreur);
 
 // Writes a scenario in the format above, times with three decimals.
-std::string EcritScenario(const Scenario& s, const std::string& entete = std::string());
+MOTEUR_EXPORT std::string EcritScenario(const Scenario& s, const std::string& entete = std::string());
 
 } // namespace moteur

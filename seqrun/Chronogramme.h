@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "seqrun_export.h"
+
 class QComboBox;
 class QListWidget;
 class QPainter;
@@ -17,7 +19,7 @@ class QPainter;
 // The data are the values at every sampling instant where one of them
 // changed; several samples may share an instant (a transient evolution
 // activates and leaves a step at the same time).
-class Chronogramme : public QWidget {
+class SEQRUN_EXPORT Chronogramme : public QWidget {
     Q_OBJECT
 public:
     struct Piste {

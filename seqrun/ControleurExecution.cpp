@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "platform/Cp1252.h"
-#include "pop/POpera.h"
 
 using moteur::Signal;
 

@@ -11,6 +11,7 @@
 #include "Brochage.h"
 #include "Moteur.h"
 #include "Scenario.h"
+#include "seqrun_export.h"
 
 class Grafcet;
 
@@ -25,7 +26,7 @@ class Grafcet;
 // stability); step by step (time frozen, an input change does not evolve:
 // each "Pas à pas" fires one evolution). An evolution that never becomes
 // stable stops the run until it is reset.
-class ControleurExecution : public QObject {
+class SEQRUN_EXPORT ControleurExecution : public QObject {
     Q_OBJECT
 public:
     // Real milliseconds between two advances of the clock.

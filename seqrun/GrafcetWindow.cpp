@@ -24,8 +24,9 @@
 
 #include "Attente.h"
 #include "Chronogramme.h"
-#include "EcritureFichier.h"
 #include "ControleurExecution.h"
+#include "ConversionTexte.h"
+#include "EcritureFichier.h"
 #include "Grafcet.h"
 #include "JournalEvolutions.h"
 #include "ListeVariables.h"
@@ -34,14 +35,11 @@
 #include "PanneauSorties.h"
 #include "Scenario.h"
 #include "doc/TGrafDoc.h"
-#include "platform/Cp1252.h"
 #include "platform/Reglages.h"
 
 using moteur::Signal;
 
 namespace {
-
-QString Texte(const std::string& octets) { return QString::fromStdString(Cp1252VersUtf8(octets)); }
 
 // Steps shown on the timing chart at first; the others can be ticked.
 constexpr int ETAPES_COCHEES = 10;
@@ -323,13 +321,13 @@ QString GrafcetWindow::NomTransition(std::uint32_t rang) const
         return nom;
     std::string texte;
     t->LString(texte);
-    return texte.empty() ? nom : QStringLiteral("%1 (%2)").arg(nom, Texte(texte));
+    return texte.empty() ? nom : QStringLiteral("%1 (%2)").arg(nom, VersQString(texte));
 }
 
 void GrafcetWindow::Recharge()
 {
     const std::string texte = document ? document->LGraf() : std::string();
-    programme->setPlainText(QString::fromStdString(Cp1252VersUtf8(texte)));
+    programme->setPlainText(VersQString(texte));
     variables->Remplit(document ? document->LVariab() : nullptr);
     Grafcet* g = document ? document->PGraf() : nullptr;
     controleur->Decharge();
@@ -392,7 +390,7 @@ void GrafcetWindow::DefinitPistes()
         const auto& signaux = controleur->Brochage().signaux;
         for (std::size_t i = 0; i < signaux.size(); ++i) {
             pistes.push_back({false, static_cast<int>(i)});
-            noms << Texte(signaux[i].label);
+            noms << VersQString(signaux[i].label);
             const bool analogique = signaux[i].genre == Signal::Genre::EntreeAnalogique
                                     || signaux[i].genre == Signal::Genre::SortieAnalogique;
             analogiques.push_back(analogique);

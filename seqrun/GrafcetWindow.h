@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VueGrafcet.h"
+#include "seqrun_export.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -38,7 +39,7 @@ struct Evolution;
 // The editor opens it from its run commands and waits in a modal loop that
 // the signal Fermee ends. The window deletes itself when it is closed; it
 // never deletes the document, and it leaves its chart without active steps.
-class GrafcetWindow : public QWidget {
+class SEQRUN_EXPORT GrafcetWindow : public QWidget {
     Q_OBJECT
 public:
     // parent: the editor's frame; the window is a top-level window over it.

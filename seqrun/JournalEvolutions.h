@@ -3,6 +3,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "seqrun_export.h"
+
 namespace moteur {
 class Moteur;
 struct Evolution;
@@ -12,7 +14,7 @@ struct Evolution;
 // fired together, the steps activated and deactivated (by their chart
 // numbers) and whether the situation reached is stable. The oldest lines go
 // once the log is long, so that a long run keeps a light window.
-class JournalEvolutions : public QTreeWidget {
+class SEQRUN_EXPORT JournalEvolutions : public QTreeWidget {
     Q_OBJECT
 public:
     static constexpr int LIGNES_MAX = 2000;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "variables/ListV.h"
-#include "variables/composant.h"
+#include "ConversionTexte.h"
+#include "conteneurs/ListV.h"
+#include "variables/RecordComposant.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ const std::vector<Groupe>& Groupes()
 
 constexpr short NATURE_ETAPE = 4;
 
-QString Texte(const std::string& octets) { return QString::fromStdString(Cp1252VersUtf8(octets)); }
-
 struct Ligne {
     QString label;
     QString designation;
@@ -51,7 +49,7 @@ void AjoutePaire(const ListV& vars, Paire p, std::vector<Ligne>& lignes)
     for (short i = 0; i < n; ++i) {
         composant c{};
         vars.LComposant(i, p.first, p.second, c);
-        lignes.push_back({Texte(LitChamp(c.label)), Texte(LitChamp(c.designation))});
+        lignes.push_back({VersQString(LitChamp(c.label)), VersQString(LitChamp(c.designation))});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Attente.h"
+#include "seqrun_export.h"
 
 namespace moteur {
 class Moteur;
@@ -13,7 +14,7 @@ class Moteur;
 // "What the chart is waiting for": every enabled transition with its
 // receptivity, each term with its current value, the false terms marked in
 // red, so that a student sees at once why nothing moves.
-class PanneauAttente : public QTextBrowser {
+class SEQRUN_EXPORT PanneauAttente : public QTextBrowser {
     Q_OBJECT
 public:
     using NomTransition = std::function<QString(std::uint32_t)>;

@@ -11,13 +11,11 @@
 #include <QVBoxLayout>
 
 #include "ControleurExecution.h"
-#include "platform/Cp1252.h"
+#include "ConversionTexte.h"
 
 using moteur::Signal;
 
 namespace {
-
-QString Texte(const std::string& octets) { return QString::fromStdString(Cp1252VersUtf8(octets)); }
 
 const char* STYLE_ACTIF = "QToolButton { background: #2e9d4a; color: white; font-weight: bold; "
                           "border: 1px solid #1c6b30; border-radius: 3px; padding: 2px 6px; }";
@@ -71,8 +69,8 @@ void PanneauEntrees::Reconstruit()
             continue;
         Controle ctl;
         ctl.signal = static_cast<int>(i);
-        const QString label = Texte(s.label);
-        auto* designation = new QLabel(Texte(s.designation));
+        const QString label = VersQString(s.label);
+        auto* designation = new QLabel(VersQString(s.designation));
         designation->setToolTip(designation->text());
         if (s.genre == Signal::Genre::EntreeLogique) {
             const QKeySequence k = Raccourci(logiques++);

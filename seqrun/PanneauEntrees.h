@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "seqrun_export.h"
+
 class ControleurExecution;
 class QAbstractButton;
 class QCheckBox;
@@ -15,7 +17,7 @@ class QSpinBox;
 // mode, is true only while held) with a keyboard shortcut shown on it; an
 // analog input is a slider with a spin box. Every change goes to the run's
 // controller, and the controls follow the changes a replay makes.
-class PanneauEntrees : public QWidget {
+class SEQRUN_EXPORT PanneauEntrees : public QWidget {
     Q_OBJECT
 public:
     explicit PanneauEntrees(ControleurExecution& controleur, QWidget* parent = nullptr);

@@ -11,13 +11,11 @@
 
 #include "Attente.h"
 #include "ControleurExecution.h"
-#include "platform/Cp1252.h"
+#include "ConversionTexte.h"
 
 using moteur::Signal;
 
 namespace {
-
-QString Texte(const std::string& octets) { return QString::fromStdString(Cp1252VersUtf8(octets)); }
 
 int RangBit(int masque)
 {
@@ -37,7 +35,7 @@ QString TexteCommande(const moteur::Commande& c, const moteur::Moteur& m)
     if (o.genre == moteur::Ordre::Genre::Consigne)
         quoi = QStringLiteral("consigne de position %1 : %2 pas").arg(o.indice).arg(o.valeur);
     else if (o.indice == 8)
-        quoi = QStringLiteral("message « %1 »").arg(QString::fromStdString(Cp1252VersUtf8(o.texte)).trimmed());
+        quoi = QStringLiteral("message « %1 »").arg(VersQString(o.texte).trimmed());
     else
         quoi = QStringLiteral("fonction chariot %1, valeur %2%3")
                    .arg(o.indice)
@@ -134,8 +132,8 @@ void PanneauSorties::Reconstruit()
         }
         if (s.genre != Signal::Genre::SortieLogique)
             continue;
-        auto* lampe = new Lampe(Texte(s.label), Texte(s.designation));
-        lampe->setObjectName(QStringLiteral("sortie_") + Texte(s.label));
+        auto* lampe = new Lampe(VersQString(s.label), VersQString(s.designation));
+        lampe->setObjectName(QStringLiteral("sortie_") + VersQString(s.label));
         grille->addWidget(lampe, n / 3, n % 3);
         sorties.push_back({static_cast<int>(i), lampe, nullptr});
         ++n;
@@ -143,10 +141,10 @@ void PanneauSorties::Reconstruit()
     const int premiere = (n + 2) / 3;
     for (std::size_t i : analogiques) {
         const Signal& s = signaux[i];
-        auto* nom = new QLabel(Texte(s.label));
-        nom->setToolTip(Texte(s.designation));
+        auto* nom = new QLabel(VersQString(s.label));
+        nom->setToolTip(VersQString(s.designation));
         auto* valeur = new QLabel(QStringLiteral("0"));
-        valeur->setObjectName(QStringLiteral("sortieAnalogique_") + Texte(s.label));
+        valeur->setObjectName(QStringLiteral("sortieAnalogique_") + VersQString(s.label));
         valeur->setStyleSheet(QStringLiteral("font-weight: bold"));
         grille->addWidget(nom, premiere + lignesAnalogiques, 0);
         grille->addWidget(valeur, premiere + lignesAnalogiques, 1, 1, 2);

@@ -3,13 +3,15 @@
 #include <QWidget>
 #include <vector>
 
+#include "seqrun_export.h"
+
 class ControleurExecution;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // A lamp: a coloured disc with the output's label, lit while the output is 1.
-class Lampe : public QWidget {
+class SEQRUN_EXPORT Lampe : public QWidget {
     Q_OBJECT
 public:
     Lampe(const QString& label, const QString& designation, QWidget* parent = nullptr);
@@ -28,7 +30,7 @@ private:
 // The outputs of the operative part as lamps, the analog outputs as values,
 // and the memory bytes, bits and words the program uses with their values,
 // then the commands sent to the operative part.
-class PanneauSorties : public QWidget {
+class SEQRUN_EXPORT PanneauSorties : public QWidget {
     Q_OBJECT
 public:
     explicit PanneauSorties(ControleurExecution& controleur, QWidget* parent = nullptr);

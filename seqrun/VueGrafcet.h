@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "seqrun_export.h"
+
 class QPainter;
 class TDC;
 class TGrafDoc;
@@ -16,7 +18,7 @@ class SGrafcet;
 // elements draw themselves (Grafcet::Dessine) on the surface that the
 // editor supplies, so the chart looks exactly as in the editor's view;
 // without one they draw through the diagram library's SVG picture.
-class VueGrafcet : public QAbstractScrollArea {
+class SEQRUN_EXPORT VueGrafcet : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // Makes a drawing surface over a painter whose transform already maps

@@ -5,6 +5,7 @@
 
 #include "Commandes.h"
 #include "Grafcet.h"
+#include "Options.h"
 #include "elements/SGrafcet.h"
 
 namespace {
@@ -44,12 +45,16 @@ bool EstBarre(short type) { return type >= DIV_OU && type <= CONV_ET; }
 
 int CommandeDump(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
+    std::vector<std::string> fichiers;
+    const int lu = LitOptions(args, {}, fichiers);
+    if (lu != STATUT_OK)
+        return lu;
+    if (fichiers.size() != 1) {
         std::cerr << "usage : veldra-cli dump FICHIER.gra\n";
         return STATUT_USAGE;
     }
     Grafcet g;
-    const int statut = LitDiagramme(args[0], g);
+    const int statut = LitDiagramme(fichiers[0], g);
     if (statut == STATUT_ILLISIBLE)
         return statut;
 

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "Commandes.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
 #include "OptionsGeneration.h"
+#include "generation/GenereProgramme.h"
 #include "io/EcritureSure.h"
 
 namespace {

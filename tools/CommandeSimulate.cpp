@@ -11,15 +11,15 @@
 
 #include "Brochage.h"
 #include "Commandes.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
 #include "Moteur.h"
 #include "OptionsGeneration.h"
 #include "Programme.h"
 #include "Scenario.h"
+#include "conteneurs/POpera.h"
+#include "generation/GenereProgramme.h"
 #include "io/EcritureSure.h"
 #include "platform/Cp1252.h"
-#include "pop/POpera.h"
 
 namespace {
 

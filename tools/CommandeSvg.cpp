@@ -4,6 +4,7 @@
 
 #include "Commandes.h"
 #include "Grafcet.h"
+#include "Options.h"
 #include "io/EcritureSure.h"
 #include "rendu/SurfaceSvg.h"
 
@@ -11,33 +12,20 @@ int CommandeSvg(const std::vector<std::string>& args)
 {
     int zoom = 2;
     std::string sortie;
-    std::string entree;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--zoom" || a == "-o") {
-            if (i + 1 >= args.size()) {
-                std::cerr << "veldra-cli: l'option " << a << " attend une valeur\n";
-                return STATUT_ILLISIBLE;
-            }
-            const std::string& v = args[++i];
-            if (a == "-o") {
-                sortie = v;
-            } else if (v.size() == 1 && v[0] >= '1' && v[0] <= '3') {
-                zoom = v[0] - '0';
-            } else {
-                std::cerr << "veldra-cli: zoom invalide « " << v << " » (1, 2 ou 3)\n";
-                return STATUT_ILLISIBLE;
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "veldra-cli: option inconnue « " << a << " »\n";
-            return STATUT_ILLISIBLE;
-        } else if (entree.empty()) {
-            entree = a;
-        } else {
-            std::cerr << "veldra-cli: un seul diagramme à la fois\n";
-            return STATUT_ILLISIBLE;
-        }
-    }
+    std::vector<std::string> entrees;
+    const int lu = LitOptions(args,
+                              {{"-o", &sortie},
+                               {"--zoom", nullptr, nullptr,
+                                [&zoom](const std::string& v) {
+                                    if (v.size() != 1 || v[0] < '1' || v[0] > '3')
+                                        return "zoom invalide « " + v + " » (1, 2 ou 3)";
+                                    zoom = v[0] - '0';
+                                    return std::string();
+                                }}},
+                              entrees, 1);
+    if (lu != STATUT_OK)
+        return lu;
+    const std::string entree = entrees.empty() ? std::string() : entrees.front();
     if (entree.empty()) {
         std::cerr << "usage : veldra-cli svg [--zoom Z] [-o FICHIER] FICHIER.gra\n";
         return STATUT_USAGE;

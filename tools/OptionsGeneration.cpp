@@ -7,19 +7,13 @@
 
 #include "Commandes.h"
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "io/EcritureSure.h"
 #include "platform/Cp1252.h"
 #include "platform/Reglages.h"
 #include "pop/FichierPop.h"
-#include "pop/POpera.h"
 
-int RefuseArguments(const std::string& message)
-{
-    std::cerr << "veldra-cli: " << message << '\n';
-    return STATUT_ILLISIBLE;
-}
-
-int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector<OptionPropre>& propres,
+int LitOptionsGeneration(const std::vector<std::string>& args, std::vector<Option> propres,
                          OptionsGeneration& o)
 {
     const Reglages reglages;
@@ -28,49 +22,34 @@ int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector
     o.nom = reglages.NomPop();
     o.diagramme.clear();
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const OptionPropre* propre = nullptr;
-        for (const auto& p : propres)
-            if (a == p.nom)
-                propre = &p;
-        if (propre && !propre->valeur) {
-            if (propre->drapeau)
-                *propre->drapeau = true;
-            continue;
-        }
-        const bool avecValeur = propre || a == "--data" || a == "--card" || a == "--pop";
-        if (avecValeur) {
-            if (i + 1 >= args.size())
-                return RefuseArguments("l'option " + a + " attend une valeur");
-            const std::string& v = args[++i];
-            if (propre) {
-                *propre->valeur = v;
-            } else if (a == "--data") {
-                o.donnees = v;
-                if (!o.donnees.empty() && o.donnees.back() != '/')
-                    o.donnees += '/';
-            } else if (a == "--card") {
-                char* fin = nullptr;
-                const long n = std::strtol(v.c_str(), &fin, 10);
-                if (v.empty() || *fin != '\0' || n < 0 || n > 255)
-                    return RefuseArguments("numéro de carte invalide « " + v + " » (0 à 255)");
-                o.carte = static_cast<int>(n);
-            } else {
-                // The command line is UTF-8; the operative-part file and
-                // the library hold names in the single-byte code page.
-                if (!Utf8VersCp1252(v, o.nom))
-                    return RefuseArguments("nom de partie opérative « " + v
-                                           + " » : caractère impossible dans un nom de partie opérative");
-            }
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return RefuseArguments("option inconnue « " + a + " »");
-        } else if (o.diagramme.empty()) {
-            o.diagramme = a;
-        } else {
-            return RefuseArguments("un seul diagramme à la fois");
-        }
-    }
+    propres.push_back({"--data", nullptr, nullptr, [&o](const std::string& v) {
+                           o.donnees = v;
+                           if (!o.donnees.empty() && o.donnees.back() != '/')
+                               o.donnees += '/';
+                           return std::string();
+                       }});
+    propres.push_back({"--card", nullptr, nullptr, [&o](const std::string& v) {
+                           char* fin = nullptr;
+                           const long n = std::strtol(v.c_str(), &fin, 10);
+                           if (v.empty() || *fin != '\0' || n < 0 || n > 255)
+                               return "numéro de carte invalide « " + v + " » (0 à 255)";
+                           o.carte = static_cast<int>(n);
+                           return std::string();
+                       }});
+    propres.push_back({"--pop", nullptr, nullptr, [&o](const std::string& v) {
+                           // The command line is UTF-8; the operative-part file and
+                           // the library hold names in the single-byte code page.
+                           if (!Utf8VersCp1252(v, o.nom))
+                               return "nom de partie opérative « " + v
+                                      + " » : caractère impossible dans un nom de partie opérative";
+                           return std::string();
+                       }});
+    std::vector<std::string> diagrammes;
+    const int lu = LitOptions(args, propres, diagrammes, 1);
+    if (lu != STATUT_OK)
+        return lu;
+    if (!diagrammes.empty())
+        o.diagramme = diagrammes.front();
     return STATUT_OK;
 }
 

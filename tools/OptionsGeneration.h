@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "GenereProgramme.h"
+#include "Options.h"
+#include "generation/GenereProgramme.h"
 
 class Grafcet;
 
@@ -17,17 +18,12 @@ struct OptionsGeneration {
     std::string diagramme;
 };
 
-// An option of one subcommand only, beside --data, --card and --pop.
-struct OptionPropre {
-    const char* nom;       // "-o", "--scenario", "--fugaces"
-    std::string* valeur;   // receives the value; null for a flag
-    bool* drapeau = nullptr; // set when the flag is given
-};
-
 // Reads the arguments. STATUT_OK, or STATUT_ILLISIBLE after a one-line
 // message on stderr. The diagram is left empty when none was given: the
 // caller prints its usage.
-int LitOptionsGeneration(const std::vector<std::string>& args, const std::vector<OptionPropre>& propres,
+// `propres` are the options of one subcommand only, beside --data, --card
+// and --pop.
+int LitOptionsGeneration(const std::vector<std::string>& args, std::vector<Option> propres,
                          OptionsGeneration& o);
 
 // Reads the diagram and checks that the operative-part file holds the part
@@ -42,6 +38,3 @@ ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g);
 void EcritDialogueGeneration(const ResultatGeneration& r);
 // The warnings alone, one a line (a run that generated prints them before it starts).
 void EcritAvertissements(const ResultatGeneration& r);
-
-// "veldra-cli: message" on stderr; returns STATUT_ILLISIBLE.
-int RefuseArguments(const std::string& message);

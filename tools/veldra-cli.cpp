@@ -1,13 +1,9 @@
 // veldra-cli: the diagram library without the editor, for scripts, tests and
 // teachers who want to look inside a diagram file.
-#include <cerrno>
-#include <cstdio>
 #include <iostream>
-#include <sys/stat.h>
 
 #include "Commandes.h"
-#include "Grafcet.h"
-#include "io/EcritureSure.h"
+#include "doc/LectureDiagramme.h"
 
 namespace {
 
@@ -23,29 +19,21 @@ const char* const USAGE =
 
 int LitDiagramme(const std::string& chemin, Grafcet& g)
 {
-    struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0) {
-        std::cerr << "veldra-cli: " << chemin << " : " << RaisonSysteme(errno) << '\n';
+    LectureDiagramme lecture(chemin);
+    if (lecture.Ouvre(true) != LectureDiagramme::Acces::Ouvert) {
+        std::cerr << "veldra-cli: " << chemin << " : " << lecture.Raison() << '\n';
         return STATUT_ILLISIBLE;
     }
-    if (S_ISDIR(st.st_mode)) {
-        std::cerr << "veldra-cli: " << chemin << " : " << RaisonSysteme(EISDIR) << '\n';
-        return STATUT_ILLISIBLE;
+    switch (lecture.Lit(g)) {
+    case LectureDiagramme::Resultat::Complet:
+        return STATUT_OK;
+    case LectureDiagramme::Resultat::Incomplet:
+        return STATUT_INCOMPLET;
+    case LectureDiagramme::Resultat::ErreurLecture:
+        break;
     }
-    FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f) {
-        std::cerr << "veldra-cli: " << chemin << " : " << RaisonSysteme(errno) << '\n';
-        return STATUT_ILLISIBLE;
-    }
-    const bool complet = g.LFichier(f);
-    const bool erreurLecture = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (erreurLecture) {
-        std::cerr << "veldra-cli: " << chemin << " : " << RaisonSysteme(err) << '\n';
-        return STATUT_ILLISIBLE;
-    }
-    return complet ? STATUT_OK : STATUT_INCOMPLET;
+    std::cerr << "veldra-cli: " << chemin << " : " << lecture.Raison() << '\n';
+    return STATUT_ILLISIBLE;
 }
 
 int main(int argc, char** argv)

@@ -10,12 +10,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "GenereProgramme.h"
+#include "FixturesPop.h"
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "elements/SGrafcet.h"
+#include "generation/GenereProgramme.h"
 #include "io/EcritureSure.h"
-#include "pop/POpera.h"
-#include "../tests/FixturesPop.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "doc/TGrafDoc.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <sys/stat.h>
 
 #include "Grafcet.h"
+#include "doc/LectureDiagramme.h"
 #include "io/EcritureSure.h"
 
 namespace {
@@ -40,51 +39,31 @@ TGrafDoc::TGrafDoc(TDocument* parent) : TFileDocument(parent), graf(std::make_un
 
 TGrafDoc::~TGrafDoc() = default;
 
-TGrafDoc::Acces TGrafDoc::OuvreLecture(FILE*& f)
+bool TGrafDoc::OuvreLecture(LectureDiagramme& lecture, bool& absent)
 {
-    f = nullptr;
-    const std::string& chemin = GetDocPath();
-    if (chemin.empty())
-        return Acces::Absent;
-    struct stat st {};
-    if (::stat(chemin.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return Acces::Absent;
-        erreur = "impossible de lire " + chemin + " : " + RaisonSysteme(errno);
-        return Acces::Refuse;
+    absent = false;
+    switch (lecture.Ouvre()) {
+    case LectureDiagramme::Acces::Ouvert:
+        return true;
+    case LectureDiagramme::Acces::Absent:
+        absent = true;
+        return false;
+    case LectureDiagramme::Acces::Refuse:
+        break;
     }
-    // A directory opens as a stream that fails on the first read, and a pipe
-    // or a device could block or never end: only a regular file is a diagram.
-    if (S_ISDIR(st.st_mode)) {
-        erreur = "impossible de lire " + chemin + " : " + RaisonSysteme(EISDIR);
-        return Acces::Refuse;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        erreur = "impossible de lire " + chemin + " : ce n'est pas un fichier ordinaire";
-        return Acces::Refuse;
-    }
-    f = std::fopen(chemin.c_str(), "rb");
-    if (!f) {
-        erreur = "impossible de lire " + chemin + " : " + RaisonSysteme(errno);
-        return Acces::Refuse;
-    }
-    return Acces::Ouvert;
+    erreur = "impossible de lire " + lecture.Chemin() + " : " + lecture.Raison();
+    return false;
 }
 
-void TGrafDoc::Lit(FILE* f)
+void TGrafDoc::Lit(LectureDiagramme& lecture)
 {
-    errno = 0;
-    const bool complet = graf->LFichier(f);
-    const int err = errno;
-    const bool panne = std::ferror(f) != 0;
-    std::fclose(f);
+    const LectureDiagramme::Resultat r = lecture.Lit(*graf);
     charge = true;
-    incomplet = !complet;
-    if (incomplet) {
-        erreur = panne ? "erreur de lecture de " + GetDocPath() + " : " + RaisonSysteme(err)
-                       : "le fichier " + GetDocPath()
-                             + " est incomplet : seuls les éléments complets ont été lus";
-    }
+    incomplet = r != LectureDiagramme::Resultat::Complet;
+    if (r == LectureDiagramme::Resultat::ErreurLecture)
+        erreur = "erreur de lecture de " + GetDocPath() + " : " + lecture.Raison();
+    else if (r == LectureDiagramme::Resultat::Incomplet)
+        erreur = "le fichier " + GetDocPath() + " est incomplet : seuls les éléments complets ont été lus";
 }
 
 bool TGrafDoc::Open(short, const char* path)
@@ -97,15 +76,17 @@ bool TGrafDoc::Open(short, const char* path)
         erreur = DocumentFerme;
         return false;
     }
-    FILE* f = nullptr;
-    const Acces acces = OuvreLecture(f);
-    if (acces == Acces::Refuse)
+    // Nothing at the path is a diagram not saved yet, not a failure.
+    LectureDiagramme lecture(GetDocPath());
+    bool absent = false;
+    const bool ouvert = OuvreLecture(lecture, absent);
+    if (!ouvert && !absent)
         return false;
-    if (acces == Acces::Ouvert)
-        Lit(f);
+    if (ouvert)
+        Lit(lecture);
     SetDirty(false);
     generer = false;
-    return acces == Acces::Ouvert;
+    return ouvert;
 }
 
 bool TGrafDoc::Close()
@@ -149,27 +130,22 @@ bool TGrafDoc::Revert(bool clear)
     }
     // The file is opened before anything is given up, so that a revert that
     // cannot read leaves the diagram and its unsaved changes alone.
-    FILE* f = nullptr;
-    switch (OuvreLecture(f)) {
-    case Acces::Absent:
-        erreur = "aucun fichier à relire pour ce grafcet";
-        return false;
-    case Acces::Refuse:
-        return false;
-    case Acces::Ouvert:
-        break;
-    }
-    if (!TFileDocument::Revert(false)) {
-        std::fclose(f);
+    LectureDiagramme lecture(GetDocPath());
+    bool absent = false;
+    if (!OuvreLecture(lecture, absent)) {
+        if (absent)
+            erreur = "aucun fichier à relire pour ce grafcet";
         return false;
     }
+    if (!TFileDocument::Revert(false))
+        return false;
     // Reading appends: the current diagram goes first. The second EffaceTout
     // gives up the deletion made by the first, so the old elements are
     // destroyed and cannot come back over the file's content through Recupere.
     graf->EffaceTout();
     graf->EffaceTout();
     incomplet = false;
-    Lit(f);
+    Lit(lecture);
     SetDirty(false);
     generer = false;
     return true;

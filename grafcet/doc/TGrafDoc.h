@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/TDocument.h"
 
 class Grafcet;
+class LectureDiagramme;
 class ListV;
 
 // The document of one diagram: it owns the diagram container, reads it from
@@ -82,12 +82,11 @@ protected:
     const char* NomClasse() const override { return "TGrafDoc"; }
 
 private:
-    enum class Acces { Absent, Ouvert, Refuse };
-    // Opens the document's file for reading when there is a regular file at
-    // its path.
-    Acces OuvreLecture(FILE*& f);
-    // Appends the file's elements to the container and closes the file.
-    void Lit(FILE* f);
+    // Opens the document's file; false, with the reason in `erreur`, when
+    // something is there that cannot be read. `absent` tells a missing file.
+    bool OuvreLecture(LectureDiagramme& lecture, bool& absent);
+    // Appends the opened file's elements to the container.
+    void Lit(LectureDiagramme& lecture);
 
     std::unique_ptr<Grafcet> graf;
     bool charge = false;

@@ -3,9 +3,9 @@
 
 #include "FixturesPop.h"
 #include "Grafcet.h"
+#include "conteneurs/ListV.h"
+#include "conteneurs/POpera.h"
 #include "elements/Elements.h"
-#include "pop/POpera.h"
-#include "variables/ListV.h"
 
 using namespace fixtures;
 

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "FixturesPop.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "elements/Elements.h"
-#include "pop/POpera.h"
+#include "generation/GenereProgramme.h"
 
 using namespace fixtures;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FixturesPop.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 using namespace fixtures;
 

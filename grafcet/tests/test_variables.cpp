@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "conteneurs/ListV.h"
 #include "variables/Composant.h"
 #include "variables/Constante.h"
-#include "variables/ListV.h"
 #include "variables/ProfilPrive.h"
+#include "variables/RecordComposant.h"
 #include "variables/Variable.h"
-#include "variables/composant.h"
 #include "variables/transfert.h"
 
 namespace fs = std::filesystem;

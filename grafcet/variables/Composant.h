@@ -1,6 +1,6 @@
 #pragma once
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 // A component of an operative part. Two components are the same signal when
 // their labels are equal (case matters).

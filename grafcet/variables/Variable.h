@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 class ListV;
 

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "Brochage.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
 #include "Moteur.h"
 #include "Programme.h"
+#include "conteneurs/POpera.h"
 #include "elements/SGrafcet.h"
-#include "pop/POpera.h"
+#include "generation/GenereProgramme.h"
 
 namespace {
 

@@ -324,10 +324,10 @@ TEST(Evolution, AnalogComparisonsAndCommands)
 // ---- a chart generated the editor's way, long enough for three-digit ranks
 
 #include "FixturesPop.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "elements/SGrafcet.h"
-#include "pop/POpera.h"
+#include "generation/GenereProgramme.h"
 
 #include "Brochage.h"
 

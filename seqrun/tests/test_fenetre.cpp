@@ -25,16 +25,16 @@
 #include "Chronogramme.h"
 #include "ControleurExecution.h"
 #include "FixturesPop.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
 #include "GrafcetWindow.h"
 #include "JournalEvolutions.h"
 #include "PanneauSorties.h"
 #include "Scenario.h"
+#include "conteneurs/POpera.h"
 #include "doc/TGrafDoc.h"
 #include "elements/Elements.h"
+#include "generation/GenereProgramme.h"
 #include "platform/Reglages.h"
-#include "pop/POpera.h"
 
 using namespace fixtures;
 

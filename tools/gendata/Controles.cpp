@@ -6,14 +6,14 @@
 #include <string_view>
 #include <utility>
 
-#include "Cp1252.h"
+#include "platform/Cp1252.h"
 
 namespace {
 
 // Quotes a text of the code page in the UTF-8 of the messages.
 std::string Cite(std::string_view s)
 {
-    return "« " + DepuisCp1252(s) + " »";
+    return "« " + Cp1252VersUtf8(s) + " »";
 }
 
 bool Chiffre(char c)

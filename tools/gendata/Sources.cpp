@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "Cp1252.h"
+#include "platform/Cp1252.h"
 
 namespace fs = std::filesystem;
 
@@ -151,7 +151,7 @@ public:
             return std::nullopt;
         }
         std::string raison;
-        auto texte = VersCp1252(utf8, raison);
+        auto texte = Utf8VersCp1252Strict(utf8, raison);
         if (!texte) {
             Erreur(ligne, std::string(quoi) + " " + Cite(utf8) + " : " + raison);
             return std::nullopt;
@@ -485,7 +485,7 @@ void LitPartie(const fs::path& chemin, Donnees& d, Diagnostics& diag)
         }
         const std::string label = LitChamp(c->rec.label);
         if (const auto [it, neuf] = labels.emplace(label, ligne.numero); !neuf) {
-            l.Erreur(ligne.numero, "label " + Cite(DepuisCp1252(label)) + " déjà utilisé ligne "
+            l.Erreur(ligne.numero, "label " + Cite(Cp1252VersUtf8(label)) + " déjà utilisé ligne "
                                        + std::to_string(it->second));
             valide = false;
             continue;

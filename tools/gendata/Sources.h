@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 // What the readable sources of the data directory describe, already in the
 // product's code page and within the limits of the on-disk records.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -159,6 +160,25 @@ TEST_F(Cli, UnreadableInputNamesTheFileAndReason)
     EXPECT_FALSE(fs::exists(dossier / "o.gra"));
 }
 
+// The command line reads diagrams through the document's reader, but takes
+// what it is given: a pipe is read, and a failed read is refused.
+TEST_F(Cli, ReadsAPipeAndRefusesAFileThatFailsToRead)
+{
+    const std::string source = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    const fs::path tube = dossier / "tube.gra";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    ASSERT_EQ(std::system(("cat '" + source + "' > '" + tube.string() + "' &").c_str()), 0);
+    const Resultat lu = Lance({"dump", tube.string()});
+    EXPECT_EQ(lu.statut, 0) << lu.erreurs;
+    EXPECT_EQ(lu.sortie, Lire(fs::path(VELDRA_GOLDEN) / "aller-retour.dump"));
+
+    const Resultat panne = Lance({"dump", "/proc/self/mem"});
+    EXPECT_EQ(panne.statut, 2);
+    EXPECT_EQ(panne.sortie, "");
+    EXPECT_EQ(panne.erreurs.rfind("veldra-cli: /proc/self/mem : ", 0), 0u) << panne.erreurs;
+    EXPECT_EQ(std::count(panne.erreurs.begin(), panne.erreurs.end(), '\n'), 1);
+}
+
 TEST_F(Cli, CopyRewritesByteForByte)
 {
     const std::string source = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
@@ -197,6 +217,44 @@ TEST_F(Cli, BundledExampleGeneratesWithTheFactoryCarriage)
     EXPECT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(r.sortie, Lire(fs::path(VELDRA_GOLDEN) / "aller-retour.prog"));
     EXPECT_EQ(r.erreurs, "Grafcet : Généré\nAction: Généré\nRéceptivité: Généré\n");
+}
+
+// Every command reads its options through the same parser: an unknown option,
+// an option given last without its value and a second diagram are refused
+// with the same words and status 2, before anything is read or written.
+TEST_F(Cli, EveryCommandRefusesOptionsInTheSameWords)
+{
+    const std::string gra = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    const std::string sortie = (dossier / "o.gra").string();
+    struct Cas {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string inconnue = "veldra-cli: option inconnue « --frobnique »\n";
+    const Cas cas[] = {
+        {{"dump", "--frobnique", gra}, inconnue},
+        {{"copy", gra, "--frobnique", sortie}, inconnue},
+        {{"generate", gra, "--frobnique"}, inconnue},
+        {{"svg", "--frobnique", gra}, inconnue},
+        {{"simulate", "--frobnique", gra}, inconnue},
+        {{"generate", "--fugaces", gra}, "veldra-cli: option inconnue « --fugaces »\n"},
+        {{"svg", "--data", "d", gra}, "veldra-cli: option inconnue « --data »\n"},
+        {{"generate", gra, "-o"}, "veldra-cli: l'option -o attend une valeur\n"},
+        {{"generate", gra, "--card"}, "veldra-cli: l'option --card attend une valeur\n"},
+        {{"svg", gra, "--zoom"}, "veldra-cli: l'option --zoom attend une valeur\n"},
+        {{"svg", gra, "-o"}, "veldra-cli: l'option -o attend une valeur\n"},
+        {{"simulate", gra, "--pop"}, "veldra-cli: l'option --pop attend une valeur\n"},
+        {{"generate", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+        {{"svg", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+        {{"simulate", gra, gra}, "veldra-cli: un seul diagramme à la fois\n"},
+    };
+    for (const auto& c : cas) {
+        const Resultat r = Lance(c.args);
+        EXPECT_EQ(r.statut, 2) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.erreurs, c.message) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.sortie, "");
+    }
+    EXPECT_FALSE(fs::exists(sortie));
 }
 
 TEST_F(Cli, WrongUsageShowsUsage)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 class QComboBox;
 class QLineEdit;

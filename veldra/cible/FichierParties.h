@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 // The changes the target dialogs make to the operative-part file: list its
 // blocks, remove one, append one. Every change reads the file afresh and

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 // The component records of a new operative part, as each card's definition
 // dialog describes it. Every record has an empty designation.

@@ -8,7 +8,7 @@
 
 #include "ConversionTexte.h"
 #include "SelectionCible.h"
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 namespace {
 

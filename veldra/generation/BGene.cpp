@@ -12,7 +12,7 @@
 
 #include "Commandes.h"
 #include "ConversionTexte.h"
-#include "GenereProgramme.h"
+#include "generation/GenereProgramme.h"
 
 namespace {
 

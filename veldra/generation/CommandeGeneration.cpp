@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "GenereProgramme.h"
-#include "GrafcetWindow.h"
 #include "Grafcet.h"
+#include "GrafcetWindow.h"
 #include "SelectionCible.h"
+#include "conteneurs/POpera.h"
 #include "doc/TGrafDoc.h"
 #include "generation/BGene.h"
+#include "generation/GenereProgramme.h"
 #include "generation/MontreErreur.h"
 #include "io/EcritureSure.h"
-#include "pop/POpera.h"
 #include "vue/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 

@@ -4,5 +4,3 @@ target_sources(veldra_noyau PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CommandeGeneration.h ${CMAKE_CURRENT_LIST_DIR}/CommandeGeneration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MontreErreur.h ${CMAKE_CURRENT_LIST_DIR}/MontreErreur.cpp
 )
-# The run commands open the run window of seqrun.
-target_link_libraries(veldra_noyau PUBLIC seqrun)

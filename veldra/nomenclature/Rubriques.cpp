@@ -1,9 +1,9 @@
 #include "nomenclature/Rubriques.h"
 
 #include "SelectionCible.h"
+#include "conteneurs/ListV.h"
+#include "conteneurs/POpera.h"
 #include "platform/Reglages.h"
-#include "pop/POpera.h"
-#include "variables/ListV.h"
 
 namespace nomenclature {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 class POpera;
 class ListV;

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "variables/composant.h"
+#include "variables/RecordComposant.h"
 
 class QLineEdit;
 

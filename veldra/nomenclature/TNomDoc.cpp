@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "SelectionCible.h"
+#include "conteneurs/POpera.h"
 #include "nomenclature/Rubriques.h"
-#include "pop/POpera.h"
 
 namespace {
 

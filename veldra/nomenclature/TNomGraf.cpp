@@ -4,8 +4,8 @@
 
 #include "ConversionTexte.h"
 #include "SelectionCible.h"
+#include "conteneurs/ListV.h"
 #include "doc/TGrafDoc.h"
-#include "variables/ListV.h"
 
 using namespace nomenclature;
 

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 
 #include "ConversionTexte.h"
+#include "conteneurs/POpera.h"
 #include "nomenclature/TComposant.h"
 #include "nomenclature/TNomDoc.h"
-#include "pop/POpera.h"
 
 using namespace nomenclature;
 

@@ -25,6 +25,7 @@
 #include "AncresAide.h"
 #include "ConversionTexte.h"
 #include "FenetreAide.h"
+#include "FixturesPop.h"
 #include "cible/AvisCible.h"
 #include "cible/FichierParties.h"
 #include "cible/TCarteC.h"
@@ -34,7 +35,6 @@
 #include "cible/TPuxOp.h"
 #include "cible/TSimulOp.h"
 #include "platform/Reglages.h"
-#include "tests/FixturesPop.h"
 
 namespace {
 

@@ -27,15 +27,15 @@
 #include <string>
 
 #include "FixturesPop.h"
-#include "GenereProgramme.h"
-#include "GrafcetWindow.h"
 #include "Grafcet.h"
+#include "GrafcetWindow.h"
 #include "SelectionCible.h"
+#include "conteneurs/POpera.h"
 #include "doc/TGrafDoc.h"
 #include "elements/Elements.h"
 #include "generation/BGene.h"
 #include "generation/CommandeGeneration.h"
-#include "pop/POpera.h"
+#include "generation/GenereProgramme.h"
 #include "vue/CadreSelection.h"
 #include "vue/SurfaceQt.h"
 #include "vue/veldraWindowView.h"

@@ -24,11 +24,12 @@
 
 #include "ConversionTexte.h"
 #include "FixturesPop.h"
-#include "GenereProgramme.h"
 #include "Grafcet.h"
 #include "SelectionCible.h"
+#include "conteneurs/POpera.h"
 #include "doc/TGrafDoc.h"
 #include "elements/Elements.h"
+#include "generation/GenereProgramme.h"
 #include "nomenclature/Dessin.h"
 #include "nomenclature/TComposant.h"
 #include "nomenclature/TNomDoc.h"
@@ -36,7 +37,6 @@
 #include "nomenclature/TNomView.h"
 #include "impression/ServicesImpression.h"
 #include "platform/Reglages.h"
-#include "pop/POpera.h"
 #include "vue/veldraWindowView.h"
 
 using namespace fixtures;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Cp1252.h"
+#include "platform/Cp1252.h"
 #include "GenereDonnees.h"
 
 namespace fs = std::filesystem;
@@ -263,7 +263,7 @@ TEST(Conversion, Utf8VersWindows1252)
     };
     for (const auto& c : cas) {
         std::string raison;
-        const auto r = VersCp1252(c.utf8, raison);
+        const auto r = Utf8VersCp1252Strict(c.utf8, raison);
         ASSERT_TRUE(r) << c.utf8 << ": " << raison;
         EXPECT_EQ(*r, c.attendu) << c.utf8;
     }
@@ -288,7 +288,7 @@ TEST(Conversion, RefusCaracteresSansOctetOuReserves)
     };
     for (const char* texte : refuses) {
         std::string raison;
-        EXPECT_FALSE(VersCp1252(texte, raison)) << texte;
+        EXPECT_FALSE(Utf8VersCp1252Strict(texte, raison)) << texte;
         EXPECT_FALSE(raison.empty());
     }
 }

@@ -1,4 +1,4 @@
-#include "variables/ListV.h"
+#include "conteneurs/ListV.h"
 
 #include <cstdint>
 #include <cstdlib>

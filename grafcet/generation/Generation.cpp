@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "elements/Elements.h"
-#include "pop/Hexa.h"
-#include "pop/POpera.h"
+#include "generation/Hexa.h"
 
 namespace {
 

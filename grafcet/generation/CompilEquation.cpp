@@ -3,9 +3,9 @@
 // prefix. Each term compiles to a coded record against the operative part,
 // and every component met is registered in the diagram's variable list.
 #include "Grafcet.h"
-#include "pop/Hexa.h"
-#include "pop/POpera.h"
-#include "variables/ListV.h"
+#include "conteneurs/ListV.h"
+#include "conteneurs/POpera.h"
+#include "generation/Hexa.h"
 
 namespace {
 

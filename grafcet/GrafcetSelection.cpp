@@ -1,4 +1,5 @@
-// Marks, moves, region selection, error marks, active states and numbering.
+// Selection marks and moves: the marks that tell which elements a move
+// takes, the move itself, and the selection of a region.
 #include "Grafcet.h"
 
 #include "elements/Elements.h"
@@ -94,60 +95,4 @@ bool Grafcet::TestRegion(TRect r) const
             return true;
     }
     return false;
-}
-
-void Grafcet::EErreur(TPoint p)
-{
-    if (SGrafcet* s = LSymb(p))
-        s->MErreur(1);
-}
-
-void Grafcet::RazErreur()
-{
-    for (auto& s : symboles)
-        s->MErreur(0);
-    erreurs.clear();
-}
-
-void Grafcet::SetEtat(const char* etats)
-{
-    if (!etats) {
-        RazEtat();
-        return;
-    }
-    // The state vector: the steps in list order, then the exit, entry and
-    // macro-step elements, each group by macro number.
-    const short s = LNbSymb(ETAPE);
-    const short m = LNbSymb(MACRO);
-    for (short k = 0; k < s; ++k) {
-        if (SGrafcet* e = LSymb(k, ETAPE))
-            e->SetEtat(etats[k] != 0);
-    }
-    const short groupes[3] = {MACRO_F, MACRO_E, MACRO};
-    for (int g = 0; g < 3; ++g) {
-        for (short k = 0; k < m; ++k) {
-            if (SGrafcet* e = LSymb(k, groupes[g]))
-                e->SetEtat(etats[s + g * m + k] != 0);
-        }
-    }
-}
-
-void Grafcet::RazEtat()
-{
-    for (auto& e : symboles) {
-        const short type = e->LType();
-        if (EstEtape(type) || type == MACRO || type == MACRO_E || type == MACRO_F)
-            e->SetEtat(false);
-    }
-}
-
-void Grafcet::NumEtape()
-{
-    short numero = 10;
-    for (auto& e : symboles) {
-        if (EstEtape(e->LType())) {
-            e->MNumero(numero);
-            numero = static_cast<short>(numero + 10);
-        }
-    }
 }

@@ -4,7 +4,7 @@
 // first) and the first match wins; labels match as prefixes of the name.
 #include <cctype>
 
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 namespace {
 

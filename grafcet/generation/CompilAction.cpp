@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "pop/Hexa.h"
-#include "pop/POpera.h"
-#include "variables/ListV.h"
+#include "conteneurs/ListV.h"
+#include "conteneurs/POpera.h"
+#include "generation/Hexa.h"
 #include "variables/ProfilPrive.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <forward_list>
 #include <string>
 
+#include "variables/RecordComposant.h"
 #include "variables/Variable.h"
-#include "variables/composant.h"
 
 struct transfert;
 

@@ -1,4 +1,4 @@
-#include "pop/Hexa.h"
+#include "generation/Hexa.h"
 
 #include <cerrno>
 #include <climits>

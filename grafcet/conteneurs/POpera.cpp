@@ -1,13 +1,13 @@
-#include "pop/POpera.h"
+#include "conteneurs/POpera.h"
 
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
+#include "conteneurs/ListV.h"
 #include "io/EcritureSure.h"
 #include "platform/Reglages.h"
 #include "pop/FichierPop.h"
-#include "variables/ListV.h"
 
 POpera::POpera(char c, const char* n)
     : POpera(c, std::string(n ? n : ""), Reglages().RepertoireDonnees())

@@ -1,11 +1,11 @@
-#include "GenereProgramme.h"
+#include "generation/GenereProgramme.h"
 
 #include <algorithm>
 #include <map>
 
 #include "Grafcet.h"
+#include "conteneurs/POpera.h"
 #include "elements/Elements.h"
-#include "pop/POpera.h"
 
 namespace {
 

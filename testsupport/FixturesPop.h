@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "variables/composant.h"
 #include "variables/Constante.h"
+#include "variables/RecordComposant.h"
 
 namespace fixtures {
 
