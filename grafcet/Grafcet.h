@@ -274,6 +274,9 @@ private:
         int droite;
     };
     std::vector<LienRetire> liensRetires;
+    // While a recovery makes room, the elements still to be put back: a
+    // branch among them hangs from its divergence as if it were there.
+    const ListeSymboles* aRecuperer = nullptr;
     short nbEfface;
     short nbErreurStruct;
     unsigned char carte;

@@ -145,6 +145,7 @@ void Grafcet::Recupere()
     nbAjout = 0;
     ListeSymboles recuperes = std::move(effaces);
     effaces.clear();
+    aRecuperer = &recuperes;
     for (auto& e : recuperes) {
         const TPoint a(e->LX(), e->LY() + 1);
         if (Test(a)) {
@@ -163,6 +164,7 @@ void Grafcet::Recupere()
         symboles.push_back(std::move(e));
         ++nbAjout;
     }
+    aRecuperer = nullptr;
     // The bars get back the links the deletion took from them, and their
     // right end where it was (unless a branch added since reaches further):
     // a recovered branch head or end is a branch again.

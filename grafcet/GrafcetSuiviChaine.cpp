@@ -152,12 +152,23 @@ void Grafcet::SelectConv(TPoint p, short x0, short& dy)
     // A divergence right above the bar stands for an empty branch closed at
     // once, and is stretched like one; but not when branches hang from it:
     // they would be left behind.
+    // A branch being recovered counts too, up to where the bar reached
+    // before the deletion shortened it: the bar is not stretched over the
+    // place that branch is about to take back.
     const auto porteBranches = [this, barre](const SGrafcet& div) {
         const int bas = div.LRect().bottom;
-        return std::any_of(symboles.begin(), symboles.end(), [&](const auto& s) {
-            return s.get() != barre && DeChaine(*s) && s->LY() == bas && div.LRect().left <= s->LX()
-                && s->LX() <= div.LRect().right;
-        });
+        int droite = div.LRect().right;
+        for (const auto& l : liensRetires)
+            if (l.barre == &div)
+                droite = std::max(droite, l.droite);
+        const auto pend = [&](const auto& s, int limite) {
+            return s && s.get() != barre && DeChaine(*s) && s->LY() == bas && div.LRect().left <= s->LX()
+                && s->LX() <= limite;
+        };
+        const auto ici = [&](const auto& s) { return pend(s, div.LRect().right); };
+        const auto attendue = [&](const auto& s) { return pend(s, droite); };
+        return std::any_of(symboles.begin(), symboles.end(), ici)
+            || (aRecuperer && std::any_of(aRecuperer->begin(), aRecuperer->end(), attendue));
     };
     for (auto& e : symboles) {
         const int bas = e->LRect().bottom;

@@ -1197,3 +1197,27 @@ TEST(Reduit, ADivergenceThatCarriesBranchesIsNotStretchedOntoAConvergence)
     ATTEND_ENTIER(g);
     EXPECT_EQ(Trie(Table(g)), Trie(avant));
 }
+
+TEST(Reduit, ARecoveredOnlyBranchTakesItsPlaceBackUnderItsBar)
+{
+    // An OR bar whose only branch, at 840, is a stretched transition onto an
+    // OR convergence; nothing in the bar's own column. Deleting the branch
+    // shortens the bar and brings the convergence up against it; recovering
+    // the branch takes the convergence back down rather than stretching the
+    // bar over the place the branch comes back to.
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(120, 138));
+    g.Place<Action>(TPoint(134, 148));
+    g.Place<Transition>(TPoint(120, 172));
+    g.Place<DivOu>(TPoint(120, 184), TRect(120, 184, 840, 187), 1);
+    g.Place<ConvOu>(TPoint(120, 221), TRect(120, 221, 840, 227), 0);
+    g.Place<DivEt>(TPoint(120, 227), TRect(118, 227, 160, 229), 0);
+    g.Place<Transition>(TPoint(840, 187), TRect(836, 187, 850, 221), "");
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+    const std::string avant = Table(g);
+    g.Effacer(TPoint(840, 205), 0);
+    ATTEND_ENTIER(g);
+    g.Recupere();
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Trie(Table(g)), Trie(avant));
+}
