@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include "Commandes.h"
+#include "FauxInterlocuteur.h"
 #include "FenetreAide.h"
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
@@ -58,27 +59,46 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(reglages);
         }
-        app = std::make_unique<veldraApp>();
+        app = std::make_unique<veldraApp>(&utilisateur);
         app->InitMainWindow();
         frame = app->Frame();
         frame->show();
         gestionnaire = app->Gestionnaire();
-        // Nobody is there to answer: the tests answer and remember the questions.
-        gestionnaire->dialogues.question = [this](QWidget*, const QString& t) {
-            questions << t;
-            return reponse;
-        };
-        gestionnaire->dialogues.information = [this](QWidget*, const QString& t) { messages << t; };
-        gestionnaire->dialogues.erreur = [this](QWidget*, const QString& t) { messages << t; };
-        gestionnaire->dialogues.enregistrerSous = [this](QWidget*, const QString&) { return cheminSous; };
-        gestionnaire->dialogues.ouvrir = [this](QWidget*) { return cheminOuvrir; };
     }
     void TearDown() override
     {
-        if (gestionnaire)
-            gestionnaire->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
+        reponse = QMessageBox::No;
         app.reset();
     }
+    // Nobody is there to answer: the tests answer and remember the questions.
+    struct Utilisateur : FauxInterlocuteur {
+        explicit Utilisateur(Shell& s) : shell(s) {}
+        QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override
+        {
+            FauxInterlocuteur::Message(parent, icone, titre, texte, boutons, defaut);
+            if (icone != QMessageBox::Question) {
+                shell.messages << texte;
+                return QMessageBox::Ok;
+            }
+            shell.questions << texte;
+            return QMessageBox::StandardButton(shell.reponse);
+        }
+        QString NomAOuvrir(QWidget* p, const QString& titre, const QString& filtres) override
+        {
+            FauxInterlocuteur::NomAOuvrir(p, titre, filtres);
+            return shell.cheminOuvrir;
+        }
+        QString NomAEnregistrer(QWidget* p, const QString& titre, const QString& suggestion, const QString& filtres,
+                                const QString& suffixe) override
+        {
+            const QString nom = FauxInterlocuteur::NomAEnregistrer(p, titre, suggestion, filtres, suffixe);
+            return nom.isEmpty() ? shell.cheminSous : nom;
+        }
+        Shell& shell;
+    };
+    Utilisateur utilisateur{*this};
     QString Copie(const QString& exemple)
     {
         const QString cible = dossier.filePath(exemple);
@@ -372,12 +392,10 @@ TEST_F(Shell, ExportGivesTheChartAsSvgPngAndPdf)
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray attendu = golden.readAll();
 
-    QString demande;
-    gestionnaire->dialogues.exporter = [&](QWidget*, const QString& suggestion) {
-        demande = suggestion;
-        return dossier.filePath("image.svg");
-    };
+    utilisateur.noms = {dossier.filePath("image.svg")};
     frame->Action(cmd::EXPORTER)->trigger();
+    ASSERT_FALSE(utilisateur.demandesNoms.empty());
+    const QString demande = utilisateur.demandesNoms.back().suggestion;
     EXPECT_EQ(QFileInfo(demande).fileName(), QStringLiteral("complet.svg"));
     QFile svg(dossier.filePath("image.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
@@ -505,7 +523,7 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
     liste.write(octets);
     liste.close();
     Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + dossier.path().toUtf8() + "/\n");
-    app->lanceDialogue = [](QDialog& d) {
+    utilisateur.repond = [](QDialog& d) {
         auto* cartes = d.findChild<QComboBox*>("102");
         if (!cartes)
             return 2;
@@ -524,7 +542,7 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
     Demarre();
     EXPECT_EQ(A(cmd::CARTE)->text(), "ORBAN");
     // Cancelled: nothing changes.
-    app->lanceDialogue = [](QDialog&) { return 2; };
+    utilisateur.repond = [](QDialog&) { return 2; };
     frame->Commande(cmd::CARTE);
     EXPECT_EQ(A(cmd::CARTE)->text(), "ORBAN");
 }
