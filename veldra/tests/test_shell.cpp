@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -331,6 +332,72 @@ TEST_F(Shell, ClosingAChangedDiagramAsksFirst)
     frame->Commande(cmd::NOUVEAU);
     frame->Commande(cmd::FERMER);
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// What the document manager asks is put as it always was: the close
+// question's box (caption, icon, buttons, Yes by default) and the file
+// choices with their filters and proposed names.
+TEST_F(Shell, QuestionsAndFileChoicesKeepTheirBoxes)
+{
+    Demarre();
+    frame->Commande(cmd::NOUVEAU);
+    gestionnaire->DocumentCourant()->Modif();
+    reponse = QMessageBox::Cancel;
+    frame->Commande(cmd::FERMER);
+    ASSERT_EQ(utilisateur.messages.size(), 1u);
+    const auto& q = utilisateur.messages[0];
+    EXPECT_EQ(q.icone, QMessageBox::Question);
+    EXPECT_EQ(q.titre, "Veldra");
+    EXPECT_EQ(q.boutons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    const QString grafcet = QString::fromUtf8(textes::FILTRE_GRAFCET);
+    frame->Commande(cmd::SAUVEGARDER_SOUS);
+    frame->Commande(cmd::OUVRIR);
+    frame->Commande(cmd::EXPORTER);
+    ASSERT_EQ(utilisateur.demandesNoms.size(), 3u);
+    EXPECT_EQ(utilisateur.demandesNoms[0].filtres, grafcet);
+    EXPECT_EQ(utilisateur.demandesNoms[1].filtres,
+              grafcet + ";;" + QString::fromUtf8(textes::FILTRE_NOMENCLATURE));
+    EXPECT_EQ(utilisateur.demandesNoms[2].titre, "Exporter le grafcet");
+    EXPECT_EQ(utilisateur.demandesNoms[2].suggestion, "grafcet.svg");
+}
+
+// The real interlocutor shows the box it is given and answers the button
+// the user pressed; Enter presses the default one.
+TEST(InterlocuteurQt, MessageShowsTheBoxAndGivesTheButtonPressed)
+{
+    const struct {
+        const char* nom;
+        QMessageBox::StandardButton clic; // NoButton: Enter
+        QMessageBox::StandardButton attendu;
+    } cas[] = {
+        {"No clicked", QMessageBox::No, QMessageBox::No},
+        {"Cancel clicked", QMessageBox::Cancel, QMessageBox::Cancel},
+        {"Enter", QMessageBox::NoButton, QMessageBox::Yes},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        bool vue = false;
+        QTimer::singleShot(0, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite)
+                return;
+            vue = true;
+            EXPECT_EQ(boite->windowTitle(), "Veldra");
+            EXPECT_EQ(boite->text(), "Le texte");
+            EXPECT_EQ(boite->icon(), QMessageBox::Question);
+            EXPECT_EQ(boite->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (c.clic == QMessageBox::NoButton)
+                QTest::keyClick(boite, Qt::Key_Return);
+            else
+                boite->button(c.clic)->click();
+        });
+        InterlocuteurQt i;
+        EXPECT_EQ(i.Question(nullptr, "Veldra", "Le texte", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::Yes),
+                  c.attendu);
+        EXPECT_TRUE(vue);
+    }
 }
 
 TEST_F(Shell, SavingAnUnchangedDiagramSaysSo)
