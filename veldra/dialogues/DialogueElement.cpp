@@ -22,7 +22,9 @@ DialogueElement::DialogueElement(QWidget* parent, const QString& titre, int tail
 
 int DialogueElement::Execute()
 {
-    return exec() == QDialog::Accepted ? 1 : 2;
+    if (interlocuteur)
+        return interlocuteur->Dialogue(*this);
+    return InterlocuteurQt().Dialogue(*this);
 }
 
 void DialogueElement::MetContexte(Interlocuteur* i, const SelectionCible& c)

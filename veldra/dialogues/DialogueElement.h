@@ -12,8 +12,8 @@ class QPushButton;
 
 // The common ground of the element dialogs: the dialog face, the OK (object
 // name "1") and Cancel ("2") buttons under a separator, and Execute, which
-// runs the dialog modally and answers 1 when it was closed by OK, 2
-// otherwise. Each dialog writes the caller's value in accept(), that is only
+// runs the dialog through its interlocutor and answers 1 when it was closed
+// by OK, 2 otherwise. Each dialog writes the caller's value in accept(), that is only
 // when OK closes it.
 class DialogueElement : public QDialog {
     Q_OBJECT
