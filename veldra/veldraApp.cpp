@@ -35,6 +35,7 @@ veldraApp::veldraApp(Interlocuteur* i)
     const Reglages reglages;
     carte = reglages.Carte();
     nomPop = reglages.NomPop();
+    donnees = reglages.RepertoireDonnees();
 }
 
 SelectionCible veldraApp::Cible() const
@@ -42,7 +43,7 @@ SelectionCible veldraApp::Cible() const
     SelectionCible s;
     s.carte = carte;
     s.nomPop = nomPop;
-    s.donnees = Reglages().RepertoireDonnees();
+    s.donnees = donnees;
     return s;
 }
 
@@ -68,6 +69,7 @@ void veldraApp::ChoisitCarte()
     if (!reglages.Sauve(&erreur))
         ErreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la carte : ") + QString::fromStdString(erreur));
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
+    donnees = Reglages().RepertoireDonnees();
 }
 
 void veldraApp::ChoisitPartieOperative()
@@ -83,6 +85,7 @@ void veldraApp::ChoisitPartieOperative()
     if (!reglages.Sauve(&erreur))
         ErreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la partie opérative : ") + QString::fromStdString(erreur));
     frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
+    donnees = Reglages().RepertoireDonnees();
 }
 
 veldraApp::~veldraApp()

@@ -73,6 +73,8 @@ private:
     short CarteRelue();
     char carte = 0;
     std::string nomPop;
+    // The data directory of the settings, read at start and after each choice.
+    std::string donnees;
     veldraMDIClient* client = nullptr;
     std::unique_ptr<GestionnaireDocuments> gestionnaire;
     std::unique_ptr<CommandeGeneration> generation;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -36,6 +37,7 @@
 #include "Textes.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "edition/Edition.h"
 #include "Traductions.h"
 #include "veldraAboutDlg.h"
 #include "veldraApp.h"
@@ -643,6 +645,36 @@ TEST_F(Shell, OpeningAFileOfNoKnownTypeSaysSo)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral(".gra")));
     EXPECT_TRUE(app->Client()->subWindowList().isEmpty());
+}
+
+// The element dialogs a view opens reach the application's user and its
+// selected target: the receptivity dialog's name list offers the inputs of
+// the operative part chosen for the application.
+TEST_F(Shell, NameListsOfTheViewsDialogsOfferTheSelectedPartsInputs)
+{
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=0\nP_OPERA=Chariot\n");
+    veldraWindowView* vue = gestionnaire->Nouveau();
+    Grafcet* g = vue->Document().PGraf();
+    TPoint p(100, 40);
+    g->Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    g->Ajoute(TRANSITION, p, ETAPE_INITIALE);
+
+    QStringList noms;
+    utilisateur.repond = [&](QDialog& d) {
+        if (auto* liste = d.findChild<QListWidget*>("101")) {
+            for (int i = 0; i < liste->count(); ++i)
+                noms << liste->item(i)->text();
+        } else if (auto* bouton = d.findChild<QAbstractButton*>("102")) {
+            bouton->click(); // the receptivity dialog's name list
+        }
+        return 2;
+    };
+    edition::PresseTexte(*vue, TPoint(100, 80));
+    EXPECT_TRUE(noms.contains("dcy")) << noms.join(" ").toStdString();
+    EXPECT_TRUE(noms.contains("a0"));
+    EXPECT_FALSE(noms.contains("AVANCE")) << "an output";
 }
 
 TEST_F(Shell, FermerClosesANomenclatureWindow)
