@@ -61,7 +61,7 @@ public:
     const std::string& LNomPop() const { return nomPop; }
     const std::string& Repertoire() const { return repertoire; }
     // What the views of the document ask and tell the user through.
-    Interlocuteur& Interlocuteur_() const { return interlocuteur; }
+    Interlocuteur& LInterlocuteur() const { return interlocuteur; }
 
     int PropertyCount() const override;
     int FindProperty(const char* name) const override;
