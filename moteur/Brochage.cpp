@@ -74,10 +74,10 @@ Brochage BrochageDe(const POpera& pop)
         short nature, sens;
         Signal::Genre genre;
     } groupes[] = {
-        {0, 0, Signal::Genre::EntreeLogique},
-        {0, 1, Signal::Genre::SortieLogique},
-        {1, 0, Signal::Genre::EntreeAnalogique},
-        {1, 1, Signal::Genre::SortieAnalogique},
+        {natures::LOGIQUE, 0, Signal::Genre::EntreeLogique},
+        {natures::LOGIQUE, 1, Signal::Genre::SortieLogique},
+        {natures::ANALOGIQUE, 0, Signal::Genre::EntreeAnalogique},
+        {natures::ANALOGIQUE, 1, Signal::Genre::SortieAnalogique},
     };
     for (const auto& g : groupes) {
         const short n = pop.LNbel(g.nature, g.sens);
@@ -88,7 +88,7 @@ Brochage BrochageDe(const POpera& pop)
             s.genre = g.genre;
             s.label = LitChamp(c.label);
             s.designation = LitChamp(c.designation);
-            if (g.nature == 0) {
+            if (g.nature == natures::LOGIQUE) {
                 s.port = c.indice;
                 s.masque = c.masque;
             } else {

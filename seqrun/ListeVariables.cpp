@@ -36,7 +36,7 @@ const std::vector<Groupe>& Groupes()
     return groupes;
 }
 
-constexpr short NATURE_ETAPE = 4;
+constexpr short NATURE_ETAPE = natures::ETAPE;
 
 struct Ligne {
     QString label;

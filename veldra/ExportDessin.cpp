@@ -11,7 +11,7 @@
 
 #include "Grafcet.h"
 #include "rendu/SurfaceSvg.h"
-#include "vue/SurfaceQt.h"
+#include "dessin/SurfaceQt.h"
 
 namespace exportation {
 

@@ -1,6 +1,5 @@
 #include "GestionnaireDocuments.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -9,6 +8,7 @@
 #include "FichiersRecents.h"
 #include "Grafcet.h"
 #include "Icones.h"
+#include "Interlocuteur.h"
 #include "Textes.h"
 #include "annulation/Historique.h"
 #include "doc/TGrafDoc.h"
@@ -21,58 +21,15 @@
 
 namespace {
 
-GestionnaireDocuments::Dialogues DialoguesParDefaut()
-{
-    GestionnaireDocuments::Dialogues d;
-    d.question = [](QWidget* parent, const QString& texte) {
-        return static_cast<int>(QMessageBox::question(
-            parent, QStringLiteral("Veldra"), texte,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
-    };
-    d.information = [](QWidget* parent, const QString& texte) {
-        QMessageBox::information(parent, QStringLiteral("Veldra"), texte);
-    };
-    d.erreur = [](QWidget* parent, const QString& texte) {
-        QMessageBox::warning(parent, QStringLiteral("Veldra"), texte);
-    };
-    d.ouvrir = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(
-            parent, QString(), QString(),
-            QString::fromUtf8(textes::FILTRE_GRAFCET) + ";;" + QString::fromUtf8(textes::FILTRE_NOMENCLATURE));
-    };
-    d.enregistrerSous = [](QWidget* parent, const QString& suggestion) {
-        QFileDialog dialogue(parent, QString(), suggestion, QString::fromUtf8(textes::FILTRE_GRAFCET));
-        dialogue.setAcceptMode(QFileDialog::AcceptSave);
-        dialogue.setDefaultSuffix("gra");
-        return dialogue.exec() == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
-    };
-    d.exporter = [](QWidget* parent, const QString& suggestion) {
-        QFileDialog dialogue(parent, QStringLiteral("Exporter le grafcet"), suggestion, exportation::Filtres());
-        dialogue.setAcceptMode(QFileDialog::AcceptSave);
-        dialogue.setDefaultSuffix("svg");
-        // The picture's format is its name's ending: choosing another type
-        // changes the ending of the proposed name to match.
-        const QString base = QFileInfo(suggestion).completeBaseName();
-        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, [&dialogue, base](const QString& f) {
-            const int i = f.indexOf(QStringLiteral("*."));
-            if (i < 0)
-                return;
-            const QString fin = f.mid(i + 2, 3);
-            dialogue.setDefaultSuffix(fin);
-            dialogue.selectFile(base + "." + fin);
-        });
-        return dialogue.exec() == QDialog::Accepted ? dialogue.selectedFiles().value(0) : QString();
-    };
-    return d;
-}
+const QString TITRE = QStringLiteral("Veldra");
 
 bool EstDiagramme(const QString& chemin) { return chemin.endsWith(".gra", Qt::CaseInsensitive); }
 bool EstNomenclature(const QString& chemin) { return chemin.endsWith(".lst", Qt::CaseInsensitive); }
 
 } // namespace
 
-GestionnaireDocuments::GestionnaireDocuments(veldraMDIClient& c, QWidget* f)
-    : dialogues(DialoguesParDefaut()), client(c), fenetre(f)
+GestionnaireDocuments::GestionnaireDocuments(veldraMDIClient& c, QWidget* f, Interlocuteur& i)
+    : client(c), fenetre(f), interlocuteur(i)
 {
 }
 
@@ -93,6 +50,8 @@ void GestionnaireDocuments::MetTitre(Ouvert& o)
 veldraWindowView* GestionnaireDocuments::Montre(std::unique_ptr<TGrafDoc> doc)
 {
     auto* vue = new veldraWindowView(*doc, zoomDemande());
+    vue->MetInterlocuteur(&interlocuteur);
+    vue->MetSourceCible(cible);
     vue->SuitImpression(impression);
     auto* enfant = new veldraMDIChild(*this, vue);
     enfant->setWindowIcon(IconeDiagramme());
@@ -134,20 +93,20 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
     }
     if (!EstDiagramme(absolu)) {
         // Doing nothing would leave the user wondering: say what is opened.
-        dialogues.erreur(fenetre, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + absolu + "\n"
+        interlocuteur.Avertissement(fenetre, TITRE, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + absolu + "\n"
                                       + QStringLiteral("Seuls les grafcets (.gra) et les nomenclatures (.lst) "
                                                        "s'ouvrent dans Veldra."));
         return false;
     }
     for (auto& o : ouverts) {
         if (QFileInfo(QString::fromStdString(o.doc->GetDocPath())).absoluteFilePath() == absolu) {
-            dialogues.information(fenetre, QString::fromUtf8(textes::DEJA_CHARGE));
+            interlocuteur.Information(fenetre, TITRE, QString::fromUtf8(textes::DEJA_CHARGE));
             client.setActiveSubWindow(o.enfant);
             return false;
         }
     }
     if (!QFileInfo(absolu).isFile()) {
-        dialogues.erreur(fenetre, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + absolu);
+        interlocuteur.Avertissement(fenetre, TITRE, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + absolu);
         return false;
     }
     auto doc = std::make_unique<TGrafDoc>(nullptr);
@@ -155,14 +114,14 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
     TGrafDoc& d = *doc;
     Montre(std::move(doc)); // the view's set-up reads the file
     if (d.Incomplet()) {
-        dialogues.erreur(fenetre, QString::fromUtf8(textes::ERREUR_LECTURE) + "\n"
+        interlocuteur.Avertissement(fenetre, TITRE, QString::fromUtf8(textes::ERREUR_LECTURE) + "\n"
                                       + QStringLiteral("Le fichier est incomplet : seuls les éléments lus en entier sont affichés.\n")
                                       + absolu);
     } else if (!d.DerniereErreur().empty()) {
         const QString raison = QString::fromStdString(d.DerniereErreur());
         if (QMdiSubWindow* s = client.activeSubWindow())
             s->close();
-        dialogues.erreur(fenetre, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + raison);
+        interlocuteur.Avertissement(fenetre, TITRE, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + raison);
         return false;
     }
     Retient(absolu);
@@ -187,13 +146,14 @@ void GestionnaireDocuments::OuvreFichiersDeposes(const QStringList& chemins)
 
 bool GestionnaireDocuments::SauvegardeSous(TGrafDoc& doc, QWidget* parent)
 {
-    const QString chemin = dialogues.enregistrerSous(parent, QString::fromStdString(doc.GetDocPath()));
+    const QString chemin = interlocuteur.NomAEnregistrer(parent, QString(), QString::fromStdString(doc.GetDocPath()),
+                                                          QString::fromUtf8(textes::FILTRE_GRAFCET), QStringLiteral("gra"));
     if (chemin.isEmpty())
         return false;
     const std::string ancien = doc.GetDocPath();
     doc.SetDocPath(chemin.toLocal8Bit().constData());
     if (!doc.Commit(true)) {
-        dialogues.erreur(parent, QString::fromUtf8(textes::ERREUR_ECRITURE) + "\n"
+        interlocuteur.Avertissement(parent, TITRE, QString::fromUtf8(textes::ERREUR_ECRITURE) + "\n"
                                      + QString::fromStdString(doc.DerniereErreur()));
         doc.SetDocPath(ancien.c_str());
         return false;
@@ -216,11 +176,11 @@ bool GestionnaireDocuments::Sauvegarde(TGrafDoc& doc, QWidget* parent)
     if (std::string(doc.GetDocPath()).empty())
         return SauvegardeSous(doc, parent);
     if (!doc.IsDirty()) {
-        dialogues.information(parent, QString::fromUtf8(textes::DOCUMENT_INCHANGE));
+        interlocuteur.Information(parent, TITRE, QString::fromUtf8(textes::DOCUMENT_INCHANGE));
         return true;
     }
     if (!doc.Commit(false)) {
-        dialogues.erreur(parent, QString::fromUtf8(textes::ERREUR_ECRITURE) + "\n"
+        interlocuteur.Avertissement(parent, TITRE, QString::fromUtf8(textes::ERREUR_ECRITURE) + "\n"
                                      + QString::fromStdString(doc.DerniereErreur()));
         return false;
     }
@@ -251,7 +211,8 @@ bool GestionnaireDocuments::PeutFermer(veldraMDIChild* enfant)
     if (!o || !o->doc->IsDirty())
         return true;
     client.setActiveSubWindow(enfant);
-    switch (dialogues.question(fenetre, QString::fromUtf8(textes::DOCUMENT_CHANGE))) {
+    switch (interlocuteur.Question(fenetre, TITRE, QString::fromUtf8(textes::DOCUMENT_CHANGE),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return Sauvegarde(*o->doc, fenetre);
     case QMessageBox::No:
@@ -313,7 +274,8 @@ veldraWindowView* GestionnaireDocuments::VueCourante() const
 
 void GestionnaireDocuments::NomenclatureCible()
 {
-    auto* vue = new TNomView(cible ? std::make_unique<TNomDoc>(nullptr, cible()) : std::make_unique<TNomDoc>());
+    auto* vue = new TNomView(cible ? std::make_unique<TNomDoc>(nullptr, cible(), interlocuteur)
+                                  : std::make_unique<TNomDoc>(nullptr, interlocuteur));
     vue->SuitImpression(impression);
     auto* enfant = new QMdiSubWindow;
     enfant->setWidget(vue);
@@ -326,7 +288,7 @@ void GestionnaireDocuments::NomenclatureCible()
 
 void GestionnaireDocuments::NomenclatureGrafcet()
 {
-    TNomGraf* vue = TNomGraf::Cree(DocumentCourant());
+    TNomGraf* vue = TNomGraf::Cree(DocumentCourant(), nullptr, cible);
     if (!vue)
         return;
     vue->SuitImpression(impression);
@@ -348,7 +310,7 @@ bool GestionnaireDocuments::Exporte(const QString& chemin)
         return false;
     QString erreur;
     if (!exportation::Exporte(*g, chemin, vue->LZoom(), &erreur)) {
-        dialogues.erreur(fenetre, erreur);
+        interlocuteur.Avertissement(fenetre, TITRE, erreur);
         return false;
     }
     return true;
@@ -362,7 +324,7 @@ bool GestionnaireDocuments::OuvreRecent(int i)
     if (!QFileInfo(liste[i]).isFile()) {
         const QStringList retires = FichiersRecents::RetireAbsents();
         emit RecentsChanges();
-        dialogues.erreur(fenetre, QStringLiteral("Ce fichier n'existe plus ; il est retiré de la liste des "
+        interlocuteur.Avertissement(fenetre, TITRE, QStringLiteral("Ce fichier n'existe plus ; il est retiré de la liste des "
                                                  "fichiers récents :\n")
                                       + retires.join(QStringLiteral("\n")));
         return false;
@@ -384,13 +346,16 @@ bool GestionnaireDocuments::Execute(int id)
             suggestion = suggestion.isEmpty() ? QStringLiteral("grafcet.svg")
                                               : QFileInfo(suggestion).path() + "/"
                                                     + QFileInfo(suggestion).completeBaseName() + ".svg";
-            const QString chemin = dialogues.exporter(fenetre, suggestion);
+            const QString chemin = interlocuteur.NomAEnregistrer(fenetre, QStringLiteral("Exporter le grafcet"), suggestion,
+                                                                 exportation::Filtres(), QStringLiteral("svg"));
             if (!chemin.isEmpty())
                 Exporte(chemin);
         }
         return true;
     case cmd::OUVRIR: {
-        const QString chemin = dialogues.ouvrir(fenetre);
+        const QString chemin = interlocuteur.NomAOuvrir(
+            fenetre, QString(),
+            QString::fromUtf8(textes::FILTRE_GRAFCET) + ";;" + QString::fromUtf8(textes::FILTRE_NOMENCLATURE));
         if (!chemin.isEmpty())
             OuvreChemin(chemin);
         return true;

@@ -12,6 +12,7 @@
 #include "veldraMDIChild.h"
 
 class EtatImpression;
+class Interlocuteur;
 class QWidget;
 class Historique;
 class TGrafDoc;
@@ -26,23 +27,11 @@ class veldraWindowView;
 class GestionnaireDocuments : public QObject, public CibleCommandes, public GardienEnfants {
     Q_OBJECT
 public:
-    // The dialogs it shows; the tests replace them to answer for the user.
-    struct Dialogues {
-        // Yes, No or Cancel (QMessageBox::StandardButton values).
-        std::function<int(QWidget*, const QString& texte)> question;
-        std::function<void(QWidget*, const QString& texte)> information;
-        std::function<void(QWidget*, const QString& texte)> erreur;
-        // Empty when cancelled.
-        std::function<QString(QWidget*)> ouvrir;
-        std::function<QString(QWidget*, const QString& suggestion)> enregistrerSous;
-        // The picture file of "Exporter...", empty when cancelled.
-        std::function<QString(QWidget*, const QString& suggestion)> exporter;
-    };
-
-    GestionnaireDocuments(veldraMDIClient& client, QWidget* fenetre);
+    // Everything it asks or tells the user goes through `interlocuteur`,
+    // which it also gives the views and nomenclature windows it makes.
+    GestionnaireDocuments(veldraMDIClient& client, QWidget* fenetre, Interlocuteur& interlocuteur);
     ~GestionnaireDocuments() override;
 
-    Dialogues dialogues;
     // The zoom the zoom buttons of the toolbar ask for new views.
     std::function<short()> zoomDemande = [] { return short(2); };
     // The target selected for the application: the target nomenclature
@@ -119,5 +108,6 @@ private:
     veldraMDIClient& client;
     QWidget* fenetre;
     std::vector<Ouvert> ouverts;
+    Interlocuteur& interlocuteur;
     bool fermetureGeneree = false;
 };

@@ -17,14 +17,15 @@
 #include "impression/ServicesImpression.h"
 #include "impression/VerificationImprimante.h"
 #include "cible/TPartOp.h"
-#include <QMessageBox>
+#include "Interlocuteur.h"
 #include "GestionnaireDocuments.h"
 #include "platform/Reglages.h"
 #include "veldraAboutDlg.h"
 #include "veldraFrame.h"
 #include "veldraMDIClient.h"
 
-veldraApp::veldraApp()
+veldraApp::veldraApp(Interlocuteur* i)
+    : interlocuteurQt(i ? nullptr : std::make_unique<InterlocuteurQt>()), interlocuteur(i ? *i : *interlocuteurQt)
 {
     // The first start gives the user a data directory of his own; without
     // one the bundled directory serves.
@@ -34,18 +35,21 @@ veldraApp::veldraApp()
     const Reglages reglages;
     carte = reglages.Carte();
     nomPop = reglages.NomPop();
-    erreurReglages = [this](const QString& texte) {
-        QMessageBox::warning(frame.get(), QStringLiteral("Veldra"), texte);
-    };
-    PublieSelection();
+    donnees = reglages.RepertoireDonnees();
 }
 
-void veldraApp::PublieSelection()
+SelectionCible veldraApp::Cible() const
 {
-    SelectionCible& s = SelectionCible::Courante();
+    SelectionCible s;
     s.carte = carte;
     s.nomPop = nomPop;
-    s.donnees = Reglages().RepertoireDonnees();
+    s.donnees = donnees;
+    return s;
+}
+
+void veldraApp::ErreurReglages(const QString& texte)
+{
+    interlocuteur.Avertissement(frame.get(), QStringLiteral("Veldra"), texte);
 }
 
 void veldraApp::ChoisitCarte()
@@ -56,32 +60,32 @@ void veldraApp::ChoisitCarte()
     if (reglages.Lit(Reglages::CLE_CIBLE, "CARTE", valeur))
         carte = reglages.Carte();
     char choix = carte;
-    TCarteC dialogue(frame.get(), &choix);
-    if ((lanceDialogue ? lanceDialogue(dialogue) : dialogue.Execute()) != 1)
+    TCarteC dialogue(interlocuteur, frame.get(), &choix);
+    if (dialogue.Execute() != 1)
         return;
     carte = choix;
     reglages.Ecrit(Reglages::CLE_CIBLE, "CARTE", std::to_string(static_cast<unsigned char>(carte)));
     std::string erreur;
     if (!reglages.Sauve(&erreur))
-        erreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la carte : ") + QString::fromStdString(erreur));
+        ErreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la carte : ") + QString::fromStdString(erreur));
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
-    PublieSelection();
+    donnees = Reglages().RepertoireDonnees();
 }
 
 void veldraApp::ChoisitPartieOperative()
 {
     std::string nom = nomPop;
-    TPartOp dialogue(frame.get(), carte, &nom);
-    if ((lanceDialogue ? lanceDialogue(dialogue) : dialogue.Execute()) != 1)
+    TPartOp dialogue(interlocuteur, frame.get(), carte, &nom);
+    if (dialogue.Execute() != 1)
         return;
     nomPop = nom;
     Reglages reglages;
     reglages.Ecrit(Reglages::CLE_CIBLE, "P_OPERA", nomPop);
     std::string erreur;
     if (!reglages.Sauve(&erreur))
-        erreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la partie opérative : ") + QString::fromStdString(erreur));
+        ErreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la partie opérative : ") + QString::fromStdString(erreur));
     frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
-    PublieSelection();
+    donnees = Reglages().RepertoireDonnees();
 }
 
 veldraApp::~veldraApp()
@@ -97,17 +101,17 @@ void veldraApp::InitMainWindow()
     // The faces of equations ("VELDRA", "Norim Font", "Norim Fonts") before any window uses them.
     EnregistrePoliceSymboles();
     client = new veldraMDIClient;
-    gestionnaire = std::make_unique<GestionnaireDocuments>(*client, nullptr);
-    impression = std::make_unique<ServicesImpression>(compteurImpression);
+    gestionnaire = std::make_unique<GestionnaireDocuments>(*client, nullptr, interlocuteur);
+    impression = std::make_unique<ServicesImpression>(compteurImpression, interlocuteur);
     verification = std::make_unique<VerificationImprimante>(*impression);
     // The windows know they are painting a page while the counter is raised.
     gestionnaire->impression = impression.get();
-    gestionnaire->cible = [] { return SelectionCible::Courante(); };
+    gestionnaire->cible = [this] { return Cible(); };
     client->impression = impression.get();
     generation = std::make_unique<CommandeGeneration>(client);
     generation->vueCourante = [this] { return gestionnaire->VueCourante(); };
     generation->carte = [this] { return CarteRelue(); };
-    generation->cible = [] { return SelectionCible::Courante(); };
+    generation->cible = [this] { return Cible(); };
     frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire, *generation);
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
     frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
@@ -179,7 +183,7 @@ bool veldraApp::Execute(int id)
         return true;
     case cmd::A_PROPOS: {
         veldraAboutDlg dialogue(frame.get());
-        dialogue.exec();
+        interlocuteur.Dialogue(dialogue);
         return true;
     }
     case cmd::AIDE:

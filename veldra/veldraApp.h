@@ -8,7 +8,9 @@
 #include <string>
 
 #include "Commandes.h"
+#include "SelectionCible.h"
 
+class Interlocuteur;
 class QPrinter;
 class ServicesImpression;
 class VerificationImprimante;
@@ -24,7 +26,11 @@ class CommandeGeneration;
 class veldraApp : public QObject, public CibleCommandes {
     Q_OBJECT
 public:
-    veldraApp();
+    // Everything the application asks or tells the user goes through
+    // `interlocuteur` (none: the real dialogs and message boxes), which it
+    // gives the document manager, the views, the nomenclature windows, the
+    // target dialogs and the printing.
+    explicit veldraApp(Interlocuteur* interlocuteur = nullptr);
     ~veldraApp() override;
 
     // Builds the frame (the main window) without showing it.
@@ -53,21 +59,22 @@ public:
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;
 
-    // The card and operative-part commands; the dialogs can be answered by tests.
+    // The card and operative-part commands.
     void ChoisitCarte();
     void ChoisitPartieOperative();
-    // Shows a failure to write the settings (the tests replace it).
-    std::function<void(const QString&)> erreurReglages;
-    // Runs the card and operative-part dialogs; the tests answer them.
-    // Returns 1 when the dialog was closed by OK.
-    std::function<int(class QDialog&)> lanceDialogue;
+    // The card, operative part and data directory selected.
+    SelectionCible Cible() const;
 
 private:
-    void PublieSelection();
+    void ErreurReglages(const QString& texte);
+    std::unique_ptr<Interlocuteur> interlocuteurQt;
+    Interlocuteur& interlocuteur;
     // The card of the settings, read again: another window may have changed it.
     short CarteRelue();
     char carte = 0;
     std::string nomPop;
+    // The data directory of the settings, read at start and after each choice.
+    std::string donnees;
     veldraMDIClient* client = nullptr;
     std::unique_ptr<GestionnaireDocuments> gestionnaire;
     std::unique_ptr<CommandeGeneration> generation;

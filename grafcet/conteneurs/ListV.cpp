@@ -45,7 +45,7 @@ void ListV::Ajoute(const composant& c)
 // wrapping to a negative size.
 void ListV::CompteMemoire(const composant& c)
 {
-    if (c.nature != 2)
+    if (c.nature != natures::INTERNE)
         return;
     short* compteur = nullptr;
     switch (c.label[0]) {

@@ -26,7 +26,7 @@ POpera::~POpera() = default;
 void POpera::MarquePorts(const composant& c)
 {
     // An 8255 starts with every port as output; a logical input switches its port.
-    if (c.nature != 0 || c.sens != 0)
+    if (c.nature != natures::LOGIQUE || c.sens != 0)
         return;
     auto bits = [](unsigned char indice, unsigned char masque) -> unsigned char {
         switch (indice) {

@@ -31,9 +31,9 @@ bool Correspond(const composant& c, const std::string& nom)
 {
     const std::string label = LitChamp(c.label);
     switch (c.nature) {
-    case 2:
+    case natures::INTERNE:
         return CommencePar(nom, label) || Generique(nom, label);
-    case 3: {
+    case natures::CHARIOT: {
         // A trailing digit of the name is a parameter of the carriage function.
         std::size_t n = nom.size();
         if (n > 0 && EstChiffre(nom.back()))

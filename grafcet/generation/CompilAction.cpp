@@ -82,7 +82,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
     };
 
     switch (r.nature) {
-    case 0: { // logical output
+    case natures::LOGIQUE: {
         int v = 0;
         if (valeur.empty()) {
             record = "E" + hexa::X2(i) + hexa::X2(m);
@@ -96,7 +96,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
         break;
     }
 
-    case 1: { // analog output
+    case natures::ANALOGIQUE: {
         if (valeur.empty())
             return true;
         int k = 0;
@@ -143,7 +143,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
         break;
     }
 
-    case 2: { // internal variable: memory bit, byte or word
+    case natures::INTERNE: { // memory bit, byte or word
         int num = 0;
         const char lettre = n[0];
         if (lettre != 'B' && lettre != 'M' && lettre != 'W')
@@ -193,7 +193,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
         break;
     }
 
-    case 3: { // carriage function; its code is the index
+    case natures::CHARIOT: { // its code is the index
         const int code = i;
         int k = 0;
         if (code <= 3 || code == 7) {
@@ -250,12 +250,12 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
                 return false;
             const composant& t = cible->LComposant();
             if (code == 9) {
-                if (t.nature != 0)
+                if (t.nature != natures::LOGIQUE)
                     return false;
                 record = "F" + hexa::X2(9) + hexa::X1(Parametre(n, 7)) + hexa::X2(t.indice)
                          + hexa::X2(t.masque);
             } else {
-                if (t.nature != 1 && t.nature != 2)
+                if (t.nature != natures::ANALOGIQUE && t.nature != natures::INTERNE)
                     return false;
                 int indice = t.indice;
                 // A memory or word is the one whose number is written: the
@@ -263,7 +263,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
                 // registered like any other use, so its area is sized for it.
                 const char lettre = valeur.empty() ? '\0' : static_cast<char>(valeur[0] & ~0x20);
                 int k = 0;
-                if (t.nature == 2 && (lettre == 'M' || lettre == 'W')
+                if (t.nature == natures::INTERNE && (lettre == 'M' || lettre == 'W')
                     && hexa::Lit(valeur.substr(1), 10, k)) {
                     if (!NumeroValide(k))
                         return false;
@@ -283,7 +283,7 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
         break;
     }
 
-    case 5: { // position set-point
+    case natures::POSITION: {
         if (valeur.empty())
             return false;
         auto comptes = [this](float f) {

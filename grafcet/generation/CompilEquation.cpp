@@ -108,12 +108,12 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
     const bool carteH = carte == 1 || carte == 16;
 
     switch (r.nature) {
-    case 0: // one-bit logical signal
+    case natures::LOGIQUE:
         out += "L" + hexa::X2(i) + hexa::X2(m) + Prefixe(prefixe, m);
         Inscrit(vars, comp);
         return true;
 
-    case 1: { // analog signal compared with a constant, a memory or a word
+    case natures::ANALOGIQUE: { // compared with a constant, a memory or a word
         Comparaison cmp;
         if (!TrouveComparaison(terme, cmp))
             return false;
@@ -148,7 +148,7 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         return true;
     }
 
-    case 2: { // internal variable: bit, memory byte, timer, word
+    case natures::INTERNE: { // bit, memory byte, timer, word
         int n = 0;
         switch (terme[0]) {
         case 'b': {
@@ -220,7 +220,7 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         }
     }
 
-    case 4: // step activity
+    case natures::ETAPE:
         if (terme[0] != 'x')
             return false;
         out += "Y" + hexa::X2(i);

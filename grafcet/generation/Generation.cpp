@@ -52,12 +52,12 @@ void Grafcet::InitVI(POpera* pop)
             continue;
         const std::string numero = std::to_string(s->LNumero());
         composant c{};
-        c.nature = 4;
+        c.nature = natures::ETAPE;
         c.indice = static_cast<unsigned char>(rang);
         EcritChamp(c.label, "x" + numero);
         EcritChamp(c.designation, "Variable interne");
         pop->AjouteVI(c, rang);
-        c.nature = 2;
+        c.nature = natures::INTERNE;
         EcritChamp(c.label, "t/x" + numero);
         EcritChamp(c.designation, "Temporisation");
         pop->AjouteVI(c, rang);

@@ -10,13 +10,25 @@
 // is fixed: five one-byte numbers, a 16-byte label and a 51-byte designation.
 struct composant {
     unsigned char categorie;    // category code, kept and saved, never read here
-    unsigned char nature;       // 0 logical, 1 analog, 2 internal, 3 carriage, 4 step, 5 position, 10 constant
+    unsigned char nature;       // what the signal is: one of natures:: below
     unsigned char sens;         // 0 input, 1 output
     unsigned char indice;       // port byte, channel, memory number, step rank or function code
     unsigned char masque;       // bit inside the port byte for one-bit signals, else 0
     char label[16];             // NUL-terminated, at most 15 characters; the name used in equations
     char designation[51];       // NUL-terminated, at most 50 characters
 };
+
+// The values of a component's `nature`, as the operative-part file and the
+// generated tables store them.
+namespace natures {
+constexpr unsigned char LOGIQUE = 0;    // one-bit input or output
+constexpr unsigned char ANALOGIQUE = 1; // analog input or output (a word)
+constexpr unsigned char INTERNE = 2;    // internal variable: memory bit, byte or word, step timer
+constexpr unsigned char CHARIOT = 3;    // carriage function (its code is the index)
+constexpr unsigned char ETAPE = 4;      // step activity
+constexpr unsigned char POSITION = 5;   // position set-point
+constexpr unsigned char CONSTANTE = 10; // named constant
+} // namespace natures
 
 static_assert(sizeof(composant) == 72, "the component record is 72 bytes on disk");
 static_assert(offsetof(composant, categorie) == 0);

@@ -41,7 +41,7 @@ std::string Variable::LVariable()
 
     const std::string label = LitChamp(comp.label);
     char texte[128];
-    if (comp.nature == 5) {
+    if (comp.nature == natures::POSITION) {
         // The real number is written with a point whatever the process
         // locale says: the run window of a French desktop would otherwise
         // show "1,500" and cut the text differently.
@@ -54,7 +54,7 @@ std::string Variable::LVariable()
         else
             *fin.ptr = '\0';
         std::snprintf(texte, sizeof texte, "%s =%s", label.c_str(), nombre);
-    } else if (comp.nature == 1 || comp.nature == 3) {
+    } else if (comp.nature == natures::ANALOGIQUE || comp.nature == natures::CHARIOT) {
         std::snprintf(texte, sizeof texte, "%s = %x  ", label.c_str(),
                       static_cast<unsigned>(valeur));
     } else {

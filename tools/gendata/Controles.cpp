@@ -77,7 +77,7 @@ void ControleBits(const PartieSource& p, Diagnostics& diag)
 {
     std::map<std::pair<int, int>, const ComposantSource*> bits;
     for (const ComposantSource& c : p.composants) {
-        if (c.rec.nature != 0)
+        if (c.rec.nature != natures::LOGIQUE)
             continue;
         const auto [it, neuf] = bits.emplace(std::pair(c.rec.indice, c.rec.masque), &c);
         if (!neuf)
@@ -99,7 +99,7 @@ void ControlePorts(const PartieSource& p, Diagnostics& diag)
     static const char* const PORTS[] = {"A", "B", "C (bits 0 à 3)", "C (bits 4 à 7)"};
     std::map<int, const ComposantSource*> sens;
     for (const ComposantSource& c : p.composants) {
-        if (c.rec.nature != 0)
+        if (c.rec.nature != natures::LOGIQUE)
             continue;
         const std::string label = LitChamp(c.rec.label);
         if (c.rec.indice >= octets) {
@@ -126,7 +126,7 @@ void ControlePorts(const PartieSource& p, Diagnostics& diag)
 void ControleConstantes(const PartieSource& p, const Donnees& d, Diagnostics& diag)
 {
     for (const ComposantSource& c : p.composants) {
-        if (c.rec.nature != 10)
+        if (c.rec.nature != natures::CONSTANTE)
             continue;
         bool trouve = false;
         for (const ConstanteSource& k : d.constantes)

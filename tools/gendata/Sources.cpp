@@ -266,21 +266,21 @@ std::optional<ComposantSource> LitComposant(Lecteur& l, const Ligne& ligne)
         return std::nullopt;
 
     bool correct = true;
-    if (*nature == 0 && sansBit) {
+    if (*nature == natures::LOGIQUE && sansBit) {
         l.Erreur(n, "signal logique " + Cite(cols[0]) + " sans numéro de bit");
         correct = false;
     }
-    if (*nature != 0 && *nature != 2 && !sansBit) {
+    if (*nature != natures::LOGIQUE && *nature != natures::INTERNE && !sansBit) {
         l.Erreur(n, "composant " + Cite(cols[0]) + " : seuls les signaux logiques et les "
                     "variables internes ont un bit, mettre « - »");
         correct = false;
     }
-    if (*nature == 3 && *indice > 13) {
+    if (*nature == natures::CHARIOT && *indice > 13) {
         l.Erreur(n, "action chariot " + Cite(cols[0]) + " : code de fonction "
                         + std::to_string(*indice) + " inconnu (0 à 13)");
         correct = false;
     }
-    if ((*nature == 3 || *nature == 5 || *nature == 10) && *sens != 1) {
+    if ((*nature == natures::CHARIOT || *nature == natures::POSITION || *nature == natures::CONSTANTE) && *sens != 1) {
         l.Erreur(n, "composant " + Cite(cols[0]) + " : une action chariot, une consigne ou "
                     "une constante est une sortie");
         correct = false;

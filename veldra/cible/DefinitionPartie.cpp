@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ConversionTexte.h"
-#include "cible/AvisCible.h"
+#include "Interlocuteur.h"
 #include "cible/ControlesCible.h"
 #include "cible/FichierParties.h"
 #include "platform/Cp1252.h"
@@ -14,9 +14,9 @@
 
 namespace cc = controlescible;
 
-DefinitionPartie::DefinitionPartie(QWidget* parent, std::string* n, unsigned char c,
+DefinitionPartie::DefinitionPartie(Interlocuteur& i, QWidget* parent, std::string* n, unsigned char c,
                                    std::string d, int idNom)
-    : QDialog(parent), nom(n), carte(c), donnees(std::move(d))
+    : QDialog(parent), interlocuteur(i), nom(n), carte(c), donnees(std::move(d))
 {
     if (donnees.empty())
         donnees = Reglages().RepertoireDonnees();
@@ -33,7 +33,7 @@ void DefinitionPartie::Termine(const QString& aide)
     cc::AttacheAide(this, aide);
 }
 
-int DefinitionPartie::Execute() { return exec() == QDialog::Accepted ? cc::RESULTAT_OK : cc::RESULTAT_ANNULE; }
+int DefinitionPartie::Execute() { return interlocuteur.Dialogue(*this); }
 
 QComboBox* DefinitionPartie::ListeSens(int id)
 {
@@ -59,7 +59,7 @@ void DefinitionPartie::Ok()
         return;
     }
     auto refuse = [this](const QString& raison) {
-        AvisCible::Montre(this, QStringLiteral("erreur"), raison);
+        interlocuteur.Avertissement(this, QStringLiteral("erreur"), raison);
         editNom->setFocus();
     };
     std::string octets;
@@ -93,7 +93,7 @@ void DefinitionPartie::Ok()
                    .arg(VersQString(octets)));
         return;
     default:
-        AvisCible::Montre(this, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(this, QStringLiteral("erreur"),
                           QStringLiteral("La partie opérative « %1 » n'a pas été enregistrée : %2")
                               .arg(VersQString(octets), QString::fromStdString(erreur)));
         return;

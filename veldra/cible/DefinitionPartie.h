@@ -6,6 +6,7 @@
 
 #include "variables/RecordComposant.h"
 
+class Interlocuteur;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -26,7 +27,8 @@ public:
 protected:
     // `donnees`: the data directory (ending with "/"); by default the one of
     // the settings store.
-    DefinitionPartie(QWidget* parent, std::string* nom, unsigned char carte, std::string donnees,
+    // `interlocuteur` runs the dialog and shows its messages.
+    DefinitionPartie(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, unsigned char carte, std::string donnees,
                      int idNom);
 
     // The records of the new part; false when nothing is to be written and
@@ -37,6 +39,7 @@ protected:
     QComboBox* ListeSens(int id);
     static bool EstSortie(const QComboBox* liste);
 
+    Interlocuteur& interlocuteur;
     QVBoxLayout* disposition;
     QLineEdit* editNom;
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ConversionTexte.h"
-#include "cible/AvisCible.h"
+#include "Interlocuteur.h"
 #include "cible/ControlesCible.h"
 #include "cible/PortsCarte.h"
 #include "cible/TConfigurer.h"
@@ -15,7 +15,7 @@
 
 namespace cc = controlescible;
 
-TCarteC::TCarteC(QWidget* parent, char* c) : QDialog(parent), carte(c)
+TCarteC::TCarteC(Interlocuteur& i, QWidget* parent, char* c) : QDialog(parent), interlocuteur(i), carte(c)
 {
     setWindowTitle(QStringLiteral("Choix de la carte de commande"));
     auto* disposition = new QVBoxLayout(this);
@@ -35,10 +35,10 @@ TCarteC::TCarteC(QWidget* parent, char* c) : QDialog(parent), carte(c)
 
     liste = ListeCartes::Lit(Reglages().RepertoireDonnees());
     if (!liste.lue) {
-        AvisCible::Montre(parent, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(parent, QStringLiteral("erreur"),
                           QStringLiteral("Manque fichier d'extension *.car"));
     } else if (!liste.complet) {
-        AvisCible::Montre(parent, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(parent, QStringLiteral("erreur"),
                           QStringLiteral("La liste des cartes est incomplète : seules les cartes "
                                          "lues sont proposées."));
     }
@@ -74,7 +74,7 @@ int TCarteC::Execute()
 {
     if (liste.cartes.empty())
         return cc::RESULTAT_ANNULE;
-    return exec() == QDialog::Accepted ? cc::RESULTAT_OK : cc::RESULTAT_ANNULE;
+    return interlocuteur.Dialogue(*this);
 }
 
 void TCarteC::SelectionChange(int index)
@@ -91,7 +91,7 @@ void TCarteC::Configurer()
     if (index < 0 || index >= static_cast<int>(liste.cartes.size()))
         return;
     const auto& c = liste.cartes[static_cast<std::size_t>(index)];
-    TConfigurer(this, c.code, VersQString(c.nom)).Execute();
+    TConfigurer(interlocuteur, this, c.code, VersQString(c.nom)).Execute();
 }
 
 void TCarteC::Ok()

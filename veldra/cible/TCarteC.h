@@ -4,6 +4,7 @@
 
 #include "cible/ListeCartes.h"
 
+class Interlocuteur;
 class QComboBox;
 class QPushButton;
 
@@ -13,7 +14,8 @@ class QPushButton;
 class TCarteC : public QDialog {
     Q_OBJECT
 public:
-    TCarteC(QWidget* parent, char* carte);
+    // `interlocuteur` runs it and its port dialog and shows its messages.
+    TCarteC(Interlocuteur& interlocuteur, QWidget* parent, char* carte);
 
     // 1 on OK (the code written to the caller's card), 2 otherwise. Without
     // a card list the dialog is not shown and gives 2.
@@ -24,6 +26,7 @@ private:
     void Configurer();
     void Ok();
 
+    Interlocuteur& interlocuteur;
     char* carte;
     ListeCartes liste;
     QComboBox* choix;

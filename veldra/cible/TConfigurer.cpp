@@ -7,14 +7,15 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "cible/AvisCible.h"
+#include "Interlocuteur.h"
 #include "cible/ControlesCible.h"
 #include "cible/PortsCarte.h"
 #include "platform/Reglages.h"
 
 namespace cc = controlescible;
 
-TConfigurer::TConfigurer(QWidget* parent, int c, const QString& nomCarte) : QDialog(parent), code(c)
+TConfigurer::TConfigurer(Interlocuteur& i, QWidget* parent, int c, const QString& nomCarte)
+    : QDialog(parent), interlocuteur(i), code(c)
 {
     setWindowTitle(nomCarte);
     auto* disposition = new QVBoxLayout(this);
@@ -47,7 +48,7 @@ TConfigurer::TConfigurer(QWidget* parent, int c, const QString& nomCarte) : QDia
     ports->setCurrentIndex(ports->findText(courant));
 }
 
-int TConfigurer::Execute() { return exec() == QDialog::Accepted ? cc::RESULTAT_OK : cc::RESULTAT_ANNULE; }
+int TConfigurer::Execute() { return interlocuteur.Dialogue(*this); }
 
 void TConfigurer::Ok()
 {
@@ -66,7 +67,7 @@ void TConfigurer::Ok()
     }
     std::string erreur;
     if (!reglages.Sauve(&erreur)) {
-        AvisCible::Montre(this, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(this, QStringLiteral("erreur"),
                           QStringLiteral("Le port n'a pas été enregistré dans les réglages : ")
                               + QString::fromStdString(erreur));
         return;

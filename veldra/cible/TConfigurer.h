@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class Interlocuteur;
 class QComboBox;
 
 // The port of a card on a serial port (codes 1 and 7: "COM1" to "COM8") or
@@ -10,7 +11,7 @@ class QComboBox;
 class TConfigurer : public QDialog {
     Q_OBJECT
 public:
-    TConfigurer(QWidget* parent, int code, const QString& nomCarte = QString());
+    TConfigurer(Interlocuteur& interlocuteur, QWidget* parent, int code, const QString& nomCarte = QString());
 
     // 1 when the setting was saved, 2 otherwise.
     int Execute();
@@ -18,6 +19,7 @@ public:
 private:
     void Ok();
 
+    Interlocuteur& interlocuteur;
     int code;
     QComboBox* ports;
 };

@@ -8,8 +8,8 @@
 
 #include "cible/RecordsParties.h"
 
-TOrbanOp::TOrbanOp(QWidget* parent, std::string* nom, std::string donnees)
-    : DefinitionPartie(parent, nom, 2, std::move(donnees), 105)
+TOrbanOp::TOrbanOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees)
+    : DefinitionPartie(interlocuteur, parent, nom, 2, std::move(donnees), 105)
 {
     setWindowTitle(QStringLiteral("Partie opérative"));
     disposition->addWidget(editNom);

@@ -9,7 +9,7 @@
 class TOrbanOp : public DefinitionPartie {
     Q_OBJECT
 public:
-    TOrbanOp(QWidget* parent, std::string* nom, std::string donnees = std::string());
+    TOrbanOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees = std::string());
 
 protected:
     bool Records(std::vector<composant>& records) override;

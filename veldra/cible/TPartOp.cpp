@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "ConversionTexte.h"
-#include "cible/AvisCible.h"
+#include "Interlocuteur.h"
 #include "cible/ControlesCible.h"
 #include "cible/ListeCartes.h"
 #include "cible/TOrbanOp.h"
@@ -19,8 +19,8 @@
 
 namespace cc = controlescible;
 
-TPartOp::TPartOp(QWidget* parent, char c, std::string* n, std::string d)
-    : QDialog(parent), carte(static_cast<unsigned char>(c)), nom(n), donnees(std::move(d))
+TPartOp::TPartOp(Interlocuteur& i, QWidget* parent, char c, std::string* n, std::string d)
+    : QDialog(parent), interlocuteur(i), carte(static_cast<unsigned char>(c)), nom(n), donnees(std::move(d))
 {
     setWindowTitle(QStringLiteral("Choix de la partie opérative"));
     auto* disposition = new QVBoxLayout(this);
@@ -53,11 +53,11 @@ TPartOp::TPartOp(QWidget* parent, char c, std::string* n, std::string d)
     const bool existe = ::stat(chemin.c_str(), &st) == 0 || errno != ENOENT;
     ouvert = existe && fichierparties::Liste(chemin, entrees, complet, &erreur);
     if (existe && !ouvert) {
-        AvisCible::Montre(parent, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(parent, QStringLiteral("erreur"),
                           QStringLiteral("Les parties opératives ne peuvent pas être lues : ")
                               + QString::fromStdString(erreur));
     } else if (ouvert && !complet) {
-        AvisCible::Montre(parent, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(parent, QStringLiteral("erreur"),
                           QStringLiteral("Le fichier des parties opératives %1 est incomplet ou "
                                          "endommagé : seules les parties lues sont proposées, et "
                                          "aucune ne peut être ajoutée ni enlevée.")
@@ -86,7 +86,7 @@ int TPartOp::Execute()
 {
     if (!ouvert)
         return cc::RESULTAT_ANNULE;
-    return exec() == QDialog::Accepted ? cc::RESULTAT_OK : cc::RESULTAT_ANNULE;
+    return interlocuteur.Dialogue(*this);
 }
 
 void TPartOp::MajBoutons()
@@ -104,13 +104,13 @@ void TPartOp::Ajouter()
     int resultat = cc::RESULTAT_ANNULE;
     switch (carte) {
     case 0:
-        resultat = TSimulOp(this, &nouveau, donnees).Execute();
+        resultat = TSimulOp(interlocuteur, this, &nouveau, donnees).Execute();
         break;
     case 2:
-        resultat = TOrbanOp(this, &nouveau, donnees).Execute();
+        resultat = TOrbanOp(interlocuteur, this, &nouveau, donnees).Execute();
         break;
     case 3:
-        resultat = TPuxOp(this, &nouveau, donnees).Execute();
+        resultat = TPuxOp(interlocuteur, this, &nouveau, donnees).Execute();
         break;
     default:
         return;
@@ -134,7 +134,7 @@ void TPartOp::Enlever()
     case fichierparties::Resultat::Fait:
         break;
     case fichierparties::Resultat::Echec:
-        AvisCible::Montre(this, QStringLiteral("erreur"),
+        interlocuteur.Avertissement(this, QStringLiteral("erreur"),
                           QStringLiteral("La partie opérative « %1 » n'a pas été enlevée : %2")
                               .arg(VersQString(retire), QString::fromStdString(erreur)));
         return;

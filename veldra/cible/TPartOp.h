@@ -6,6 +6,7 @@
 
 #include "cible/FichierParties.h"
 
+class Interlocuteur;
 class QComboBox;
 class QPushButton;
 
@@ -18,7 +19,8 @@ class TPartOp : public QDialog {
 public:
     // `donnees` is the data directory (ending with "/"); by default the one
     // of the settings store.
-    TPartOp(QWidget* parent, char carte, std::string* nom, std::string donnees = std::string());
+    // `interlocuteur` runs it and its definition dialogs and shows its messages.
+    TPartOp(Interlocuteur& interlocuteur, QWidget* parent, char carte, std::string* nom, std::string donnees = std::string());
 
     // 1 on OK, 2 otherwise. Without an operative-part file the dialog is not
     // shown and gives 2.
@@ -30,6 +32,7 @@ private:
     void Enlever();
     void Ok();
 
+    Interlocuteur& interlocuteur;
     unsigned char carte;
     std::string* nom;
     std::string donnees;

@@ -10,8 +10,8 @@
 
 #include "cible/RecordsParties.h"
 
-TPuxOp::TPuxOp(QWidget* parent, std::string* nom, std::string donnees)
-    : DefinitionPartie(parent, nom, 3, std::move(donnees), 109)
+TPuxOp::TPuxOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees)
+    : DefinitionPartie(interlocuteur, parent, nom, 3, std::move(donnees), 109)
 {
     setWindowTitle(QStringLiteral("Partie opérative de la Carte Pux"));
     disposition->addWidget(editNom);

@@ -9,7 +9,7 @@
 class TPuxOp : public DefinitionPartie {
     Q_OBJECT
 public:
-    TPuxOp(QWidget* parent, std::string* nom, std::string donnees = std::string());
+    TPuxOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees = std::string());
 
 protected:
     bool Records(std::vector<composant>& records) override;

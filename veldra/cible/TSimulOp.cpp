@@ -28,8 +28,8 @@ QGroupBox* Cadre(QWidget* parent, const QString& titre, QWidget* contenu)
 
 } // namespace
 
-TSimulOp::TSimulOp(QWidget* parent, std::string* nom, std::string donnees)
-    : DefinitionPartie(parent, nom, 0, std::move(donnees), 101)
+TSimulOp::TSimulOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees)
+    : DefinitionPartie(interlocuteur, parent, nom, 0, std::move(donnees), 101)
 {
     setWindowTitle(QStringLiteral("Partie opérative de simulation"));
     auto* ligneNom = new QHBoxLayout;

@@ -7,7 +7,7 @@
 class TSimulOp : public DefinitionPartie {
     Q_OBJECT
 public:
-    TSimulOp(QWidget* parent, std::string* nom, std::string donnees = std::string());
+    TSimulOp(Interlocuteur& interlocuteur, QWidget* parent, std::string* nom, std::string donnees = std::string());
 
 protected:
     bool Records(std::vector<composant>& records) override;

@@ -1,8 +1,6 @@
 # The target dialogs: the control card and its port, the operative part,
 # and the definition of a new operative part for each card.
 target_sources(veldra_noyau PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/AvisCible.h
-  ${CMAKE_CURRENT_LIST_DIR}/AvisCible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlesCible.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlesCible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListeCartes.h

@@ -7,10 +7,8 @@
 #include <QStyle>
 
 #include "ConversionTexte.h"
+#include "Interlocuteur.h"
 
-std::function<int(QDialog&)> DialogueElement::OuvreSousDialogue = [](QDialog& d) {
-    return d.exec() == QDialog::Accepted ? 1 : 2;
-};
 
 DialogueElement::DialogueElement(QWidget* parent, const QString& titre, int taillePolice)
     : QDialog(parent)
@@ -24,14 +22,24 @@ DialogueElement::DialogueElement(QWidget* parent, const QString& titre, int tail
 
 int DialogueElement::Execute()
 {
-    return exec() == QDialog::Accepted ? 1 : 2;
+    if (interlocuteur)
+        return interlocuteur->Dialogue(*this);
+    return InterlocuteurQt().Dialogue(*this);
+}
+
+void DialogueElement::MetContexte(Interlocuteur* i, const SelectionCible& c)
+{
+    interlocuteur = i;
+    cible = c;
 }
 
 int DialogueElement::Ouvre(QDialog& d)
 {
-    if (OuvreSousDialogue)
-        return OuvreSousDialogue(d);
-    return d.exec() == QDialog::Accepted ? 1 : 2;
+    if (auto* element = qobject_cast<DialogueElement*>(&d))
+        element->MetContexte(interlocuteur, cible);
+    if (interlocuteur)
+        return interlocuteur->Dialogue(d);
+    return InterlocuteurQt().Dialogue(d);
 }
 
 void DialogueElement::AjouteOkAnnuler(QBoxLayout* l)

@@ -2,43 +2,47 @@
 
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <string>
 
+#include "SelectionCible.h"
+
+class Interlocuteur;
 class QBoxLayout;
 class QPushButton;
 
 // The common ground of the element dialogs: the dialog face, the OK (object
 // name "1") and Cancel ("2") buttons under a separator, and Execute, which
-// runs the dialog modally and answers 1 when it was closed by OK, 2
-// otherwise. Each dialog writes the caller's value in accept(), that is only
+// runs the dialog through its interlocutor and answers 1 when it was closed
+// by OK, 2 otherwise. Each dialog writes the caller's value in accept(), that is only
 // when OK closes it.
 class DialogueElement : public QDialog {
     Q_OBJECT
 public:
     int Execute();
 
-    // How a dialog opens another one (the receptivity dialog from the action
-    // dialog's condition button, the action dialog from the action list, the
-    // name list from the receptivity and action dialogs): it answers 1 for
-    // OK, 2 otherwise. By default it runs the dialog modally with exec().
-    // Tests replace it to fill and accept the inner dialog without an event
-    // loop, and put the default back afterwards (an empty function counts as
-    // the default).
-    static std::function<int(QDialog&)> OuvreSousDialogue;
+    // What the dialog works with, given by whoever runs it (the view, or the
+    // dialog that opens this one): the interlocutor that runs the dialogs it
+    // opens (the receptivity dialog from the action dialog's condition
+    // button, the action dialog from the action list, the name list from the
+    // receptivity and action dialogs), and the selected target whose signal
+    // names the name lists offer. Without an interlocutor they run modally.
+    void MetContexte(Interlocuteur* interlocuteur, const SelectionCible& cible);
 
 protected:
     // `taillePolice`: the point size of the dialog face "Norim Fonts".
     DialogueElement(QWidget* parent, const QString& titre, int taillePolice);
 
-    // Opens `d` through OuvreSousDialogue.
-    static int Ouvre(QDialog& d);
+    // Opens `d` through the interlocutor, giving it this dialog's context
+    // when it is an element dialog: 1 for OK, 2 otherwise.
+    int Ouvre(QDialog& d);
     // Adds the separator and the OK and Cancel buttons at the bottom of `l`.
     void AjouteOkAnnuler(QBoxLayout* l);
     // Horizontal and vertical lengths of `n` dialog units in the dialog's face.
     int Unites(int n) const;
     int UnitesV(int n) const;
 
+    Interlocuteur* interlocuteur = nullptr;
+    SelectionCible cible;
     QPushButton* ok = nullptr;
     QPushButton* annuler = nullptr;
 };

@@ -80,7 +80,7 @@ void TEAction::EditeCondition()
 void TEAction::ListeNoms()
 {
     std::string nom;
-    TListac liste(this, 1, &nom);
+    TListac liste(this, 1, &nom, cible);
     if (Ouvre(liste) == 1 && !nom.empty())
         edit->Insere(VersQString(nom));
     edit->setFocus();

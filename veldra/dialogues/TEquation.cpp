@@ -114,7 +114,7 @@ void TEquation::Insere(const QString& s)
 void TEquation::ListeNoms()
 {
     std::string nom;
-    TListac liste(this, 0, &nom);
+    TListac liste(this, 0, &nom, cible);
     if (Ouvre(liste) == 1 && !nom.empty())
         edit->Insere(VersQString(nom));
     edit->setFocus();

@@ -19,7 +19,7 @@ struct Nom {
 
 } // namespace
 
-TListac::TListac(QWidget* parent, int genre, std::string* n, int /*modele*/)
+TListac::TListac(QWidget* parent, int genre, std::string* n, const SelectionCible& cible, int /*modele*/)
     : DialogueElement(parent,
                       genre == 1 ? QStringLiteral("Liste des Actions")
                                  : QStringLiteral("Liste des Réceptivité"),
@@ -48,7 +48,6 @@ TListac::TListac(QWidget* parent, int genre, std::string* n, int /*modele*/)
 
     std::vector<Nom> noms;
     {
-        const SelectionCible& cible = SelectionCible::Courante();
         const POpera pop(cible.carte, cible.nomPop, cible.donnees);
         const short sens = static_cast<short>(genre);
         const short nombre = pop.LitNbEl(sens);

@@ -6,7 +6,7 @@
 
 #include "Grafcet.h"
 #include "elements/SGrafcet.h"
-#include "vue/Select.h"
+#include "dessin/Select.h"
 
 namespace edition {
 

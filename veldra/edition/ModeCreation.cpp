@@ -11,7 +11,7 @@
 #include "edition/Indices.h"
 #include "elements/Barres.h"
 #include "elements/SGrafcet.h"
-#include "vue/Select.h"
+#include "dessin/Select.h"
 
 namespace edition {
 

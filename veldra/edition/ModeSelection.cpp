@@ -10,7 +10,7 @@
 #include "edition/Edition.h"
 #include "edition/Indices.h"
 #include "elements/SGrafcet.h"
-#include "vue/Select.h"
+#include "dessin/Select.h"
 
 namespace edition {
 

@@ -16,12 +16,19 @@ namespace edition {
 
 namespace {
 
+// Runs an element dialog of the view, with the view's interlocutor and target.
+int Ouvre(Toile& v, DialogueElement& d)
+{
+    d.MetContexte(v.InterlocuteurDialogues(), v.CibleChoisie());
+    return v.OuvreDialogue(d);
+}
+
 // The comment dialog on a 48-character buffer: only its content counts.
 // Answers whether it was closed by OK; `texte` is left as given otherwise.
 bool Commentaire(Toile& v, std::string& texte)
 {
     DialogueCommentaire d(v.Fenetre(), &texte);
-    return v.OuvreDialogue(d) == 1;
+    return Ouvre(v, d) == 1;
 }
 
 } // namespace
@@ -56,7 +63,7 @@ void PresseTexte(Toile& v, TPoint p)
         const short avant = g->LNumero(p);
         short n = avant;
         TNum d(v.Fenetre(), &n);
-        if (v.OuvreDialogue(d) == 1 && n != avant) {
+        if (Ouvre(v, d) == 1 && n != avant) {
             g->MNumero(p, n);
             change = true;
         }
@@ -69,10 +76,10 @@ void PresseTexte(Toile& v, TPoint p)
         int reponse = 0;
         if (g->LType(p) == TRANSITION) {
             TEquation d(v.Fenetre(), &s);
-            reponse = v.OuvreDialogue(d);
+            reponse = Ouvre(v, d);
         } else {
             TAction d(v.Fenetre(), &s);
-            reponse = v.OuvreDialogue(d);
+            reponse = Ouvre(v, d);
         }
         if (reponse == 1 && s != avant) {
             g->MString(p, s);

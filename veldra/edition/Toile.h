@@ -3,9 +3,11 @@
 #include <QPoint>
 #include <memory>
 
+#include "SelectionCible.h"
 #include "platform/TPoint.h"
 
 class Grafcet;
+class Interlocuteur;
 class QDialog;
 class QRegion;
 class QWidget;
@@ -69,6 +71,10 @@ public:
     // The element dialogs: their parent, and how one is run (1 for OK).
     virtual QWidget* Fenetre() = 0;
     virtual int OuvreDialogue(QDialog& dialogue) = 0;
+    // What the dialogs open their own dialogs through, and the selected
+    // target whose signal names their name lists offer.
+    virtual Interlocuteur* InterlocuteurDialogues() = 0;
+    virtual SelectionCible CibleChoisie() const = 0;
 };
 
 } // namespace edition

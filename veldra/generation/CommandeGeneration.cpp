@@ -17,7 +17,7 @@
 #include "generation/GenereProgramme.h"
 #include "generation/MontreErreur.h"
 #include "io/EcritureSure.h"
-#include "vue/SurfaceQt.h"
+#include "dessin/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
 namespace {

@@ -2,13 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <new>
 
+#include "Interlocuteur.h"
 #include "impression/APXPrintOut.h"
 #include "impression/Imprimable.h"
 #include "impression/PreviewWindow.h"
@@ -59,26 +57,7 @@ std::unique_ptr<QPrinter> NouvelleImprimante()
     return imprimante;
 }
 
-ServicesImpression::ServicesImpression(int& compteur) : compteur(compteur)
-{
-    dialogueImpression = [](QPrinter& imprimante, QWidget* parent) {
-        QPrintDialog dialogue(&imprimante, parent);
-        // No page selection: the pages are those the window has. Printing
-        // to a file stays offered, so that a machine without a printer can
-        // print to PDF.
-        dialogue.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
-                            | QAbstractPrintDialog::PrintCollateCopies);
-        return dialogue.exec() == QDialog::Accepted;
-    };
-    dialogueMiseEnPage = [](QPrinter& imprimante, QWidget* parent) {
-        QPageSetupDialog dialogue(&imprimante, parent);
-        return dialogue.exec() == QDialog::Accepted;
-    };
-    executeApercu = [](PreviewWindow& apercu) { apercu.exec(); };
-    messageErreur = [](QWidget* parent, const QString& legende, const QString& texte) {
-        QMessageBox::critical(parent, legende, texte);
-    };
-}
+ServicesImpression::ServicesImpression(int& compteur, Interlocuteur& i) : compteur(compteur), interlocuteur(i) {}
 
 ServicesImpression::~ServicesImpression() = default;
 
@@ -111,7 +90,7 @@ bool ServicesImpression::Imprime(QWidget* fenetre, Imprimable& imprimable)
     pr.setDocName(QFileInfo(titre).fileName());
     pr.setPrintRange(QPrinter::AllPages);
     ImpressionEnCours enCours(compteur);
-    if (!dialogueImpression(pr, fenetre))
+    if (!interlocuteur.DialogueImpression(pr, fenetre))
         return false;
 
     QProgressDialog progression(fenetre);
@@ -156,13 +135,13 @@ bool ServicesImpression::Imprime(QWidget* fenetre, Imprimable& imprimable)
     progression.reset();
     if (raison.isEmpty())
         return true;
-    messageErreur(fenetre, ti::LEGENDE_ERREUR, QString(ti::NON_IMPRIMABLE).arg(titre, raison));
+    interlocuteur.Erreur(fenetre, ti::LEGENDE_ERREUR, QString(ti::NON_IMPRIMABLE).arg(titre, raison));
     return false;
 }
 
 bool ServicesImpression::ConfigureImpression(QWidget* fenetre)
 {
-    return dialogueMiseEnPage(Imprimante(), fenetre);
+    return interlocuteur.DialogueMiseEnPage(Imprimante(), fenetre);
 }
 
 void ServicesImpression::Apercu(QWidget* fenetre, Imprimable& imprimable)
@@ -175,7 +154,7 @@ void ServicesImpression::Apercu(QWidget* fenetre, Imprimable& imprimable)
         if (Imprime(&apercu, imprimable))
             apercu.Actualise();
     });
-    executeApercu(apercu);
+    interlocuteur.Dialogue(apercu);
 }
 
 bool ServicesImpression::ImprimeVersPdf(Imprimable& imprimable, const QString& chemin)

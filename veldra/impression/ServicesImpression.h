@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "impression/EtatImpression.h"
 
+class Interlocuteur;
 class QPrinter;
 class QWidget;
 class Imprimable;
@@ -30,7 +30,9 @@ private:
 // they are drawing pages.
 class ServicesImpression : public EtatImpression {
 public:
-    explicit ServicesImpression(int& compteur);
+    // `interlocuteur` runs the print, page setup and preview dialogs and
+    // shows the errors.
+    ServicesImpression(int& compteur, Interlocuteur& interlocuteur);
     ~ServicesImpression() override;
     ServicesImpression(const ServicesImpression&) = delete;
     ServicesImpression& operator=(const ServicesImpression&) = delete;
@@ -69,18 +71,9 @@ public:
     // needs no printer.
     bool Actif(bool fenetreActive);
 
-    // The dialogs and the message box, replaceable by tests.
-    // The print dialog on the printer: true when accepted.
-    std::function<bool(QPrinter&, QWidget* parent)> dialogueImpression;
-    // The page setup dialog on the printer: true when accepted.
-    std::function<bool(QPrinter&, QWidget* parent)> dialogueMiseEnPage;
-    // The modal loop of the preview window.
-    std::function<void(PreviewWindow&)> executeApercu;
-    // An error message box: caption and text.
-    std::function<void(QWidget* parent, const QString& legende, const QString& texte)> messageErreur;
-
 private:
     int& compteur;
+    Interlocuteur& interlocuteur;
     std::unique_ptr<QPrinter> imprimante;
 };
 

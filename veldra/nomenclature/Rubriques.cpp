@@ -7,29 +7,46 @@
 
 namespace nomenclature {
 
+namespace {
+namespace n = natures;
+// The `sens` of a component.
+constexpr short ENTREE = 0;
+constexpr short SORTIE = 1;
+} // namespace
+
 const std::vector<Categorie>& OrdreCibleEcran()
 {
-    static const std::vector<Categorie> o = {{0, 0}, {1, 0}, {0, 1},  {1, 1},
-                                             {5, 1}, {3, 1}, {2, 1}, {10, 1}};
+    static const std::vector<Categorie> o = {
+        {n::LOGIQUE, ENTREE}, {n::ANALOGIQUE, ENTREE}, {n::LOGIQUE, SORTIE},
+        {n::ANALOGIQUE, SORTIE}, {n::POSITION, SORTIE}, {n::CHARIOT, SORTIE},
+        {n::INTERNE, SORTIE}, {n::CONSTANTE, SORTIE}};
     return o;
 }
 
 const std::vector<Categorie>& OrdreCiblePapier()
 {
-    static const std::vector<Categorie> o = {{0, 0}, {1, 0}, {0, 1},  {1, 1},
-                                             {5, 1}, {2, 1}, {10, 1}, {3, 1}};
+    static const std::vector<Categorie> o = {
+        {n::LOGIQUE, ENTREE}, {n::ANALOGIQUE, ENTREE}, {n::LOGIQUE, SORTIE},
+        {n::ANALOGIQUE, SORTIE}, {n::POSITION, SORTIE}, {n::INTERNE, SORTIE},
+        {n::CONSTANTE, SORTIE}, {n::CHARIOT, SORTIE}};
     return o;
 }
 
 const std::vector<Categorie>& OrdreGrafEcran()
 {
-    static const std::vector<Categorie> o = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, 1}, {3, 1}, {2, 1}};
+    static const std::vector<Categorie> o = {
+        {n::LOGIQUE, ENTREE}, {n::ANALOGIQUE, ENTREE}, {n::LOGIQUE, SORTIE},
+        {n::ANALOGIQUE, SORTIE}, {n::POSITION, SORTIE}, {n::CHARIOT, SORTIE},
+        {n::INTERNE, SORTIE}};
     return o;
 }
 
 const std::vector<Categorie>& OrdreGrafPapier()
 {
-    static const std::vector<Categorie> o = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, 1}, {2, 1}, {3, 1}};
+    static const std::vector<Categorie> o = {
+        {n::LOGIQUE, ENTREE}, {n::ANALOGIQUE, ENTREE}, {n::LOGIQUE, SORTIE},
+        {n::ANALOGIQUE, SORTIE}, {n::POSITION, SORTIE}, {n::INTERNE, SORTIE},
+        {n::CHARIOT, SORTIE}};
     return o;
 }
 
@@ -39,11 +56,11 @@ QString Entete(Categorie c)
         Categorie c;
         const char* texte;
     };
-    // Position outputs (nature 5) share the heading of the analog outputs.
+    // Position outputs share the heading of the analog outputs.
     static const Titre titres[] = {
-        {{0, 0}, "Entrée logique"},    {{1, 0}, "Entrée analogique"}, {{0, 1}, "Sortie logique"},
-        {{1, 1}, "Sortie analogique"}, {{5, 1}, "Sortie analogique"}, {{3, 1}, "Action chariot"},
-        {{2, 1}, "Mémoire"},           {{10, 1}, "Constante"},
+        {{n::LOGIQUE, ENTREE}, "Entrée logique"},    {{n::ANALOGIQUE, ENTREE}, "Entrée analogique"}, {{n::LOGIQUE, SORTIE}, "Sortie logique"},
+        {{n::ANALOGIQUE, SORTIE}, "Sortie analogique"}, {{n::POSITION, SORTIE}, "Sortie analogique"}, {{n::CHARIOT, SORTIE}, "Action chariot"},
+        {{n::INTERNE, SORTIE}, "Mémoire"},           {{n::CONSTANTE, SORTIE}, "Constante"},
     };
     for (const auto& t : titres) {
         if (t.c == c)
@@ -138,15 +155,13 @@ int Nombre(const Liste& liste)
     return n;
 }
 
-SelectionCible SelectionApplication()
+SelectionCible SelectionReglages()
 {
-    SelectionCible s = SelectionCible::Courante();
-    if (s.donnees.empty()) {
-        const Reglages reglages;
-        s.carte = reglages.Carte();
-        s.nomPop = reglages.NomPop();
-        s.donnees = reglages.RepertoireDonnees();
-    }
+    const Reglages reglages;
+    SelectionCible s;
+    s.carte = reglages.Carte();
+    s.nomPop = reglages.NomPop();
+    s.donnees = reglages.RepertoireDonnees();
     return s;
 }
 

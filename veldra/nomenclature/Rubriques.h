@@ -61,9 +61,8 @@ struct SelectionCible;
 
 namespace nomenclature {
 
-// The card, operative part and data directory selected for the application;
-// when the application has set none yet (no data directory), those of the
-// settings store.
-SelectionCible SelectionApplication();
+// The card, operative part and data directory of the settings store: the
+// target of a nomenclature opened without the application's selection.
+SelectionCible SelectionReglages();
 
 } // namespace nomenclature

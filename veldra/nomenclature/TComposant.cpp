@@ -4,17 +4,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ConversionTexte.h"
+#include "Interlocuteur.h"
 
-std::function<int(TComposant&)> TComposant::Ouvre;
-std::function<void(QWidget*, const QString&)> TComposant::Avertit = [](QWidget* parent,
-                                                                       const QString& texte) {
-    QMessageBox::warning(parent, QStringLiteral("Edition de composant"), texte);
-};
 
 namespace {
 
@@ -41,7 +36,8 @@ QPushButton* Bouton(QWidget* parent, const QString& texte, const char* id)
 
 } // namespace
 
-TComposant::TComposant(QWidget* parent, composant* c, int /*modele*/) : QDialog(parent), record(c)
+TComposant::TComposant(Interlocuteur& i, QWidget* parent, composant* c, int /*modele*/)
+    : QDialog(parent), interlocuteur(i), record(c)
 {
     setWindowTitle(QStringLiteral("Edition de composant"));
     auto* l = new QVBoxLayout(this);
@@ -81,9 +77,7 @@ TComposant::TComposant(QWidget* parent, composant* c, int /*modele*/) : QDialog(
 
 int TComposant::Execute()
 {
-    if (Ouvre)
-        return Ouvre(*this);
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return interlocuteur.Dialogue(*this);
 }
 
 void TComposant::accept()
@@ -102,8 +96,8 @@ void TComposant::accept()
         fautif = designation;
     }
     if (!refus.isEmpty()) {
-        if (Avertit)
-            Avertit(this, refus);
+        // A warning box over the dialog.
+        interlocuteur.Avertissement(this, QStringLiteral("Edition de composant"), refus);
         fautif->setFocus();
         return;
     }

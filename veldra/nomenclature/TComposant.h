@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "variables/RecordComposant.h"
 
+class Interlocuteur;
 class QLineEdit;
 
 // "Edition de composant": the label and the designation of one component
@@ -24,20 +24,15 @@ public:
     static constexpr int LONGUEUR_LABEL = 9;
     static constexpr int LONGUEUR_DESIGNATION = 49;
 
-    TComposant(QWidget* parent, composant* c, int modele = 12);
+    // `interlocuteur` runs the dialog and reports a refused text.
+    TComposant(Interlocuteur& interlocuteur, QWidget* parent, composant* c, int modele = 12);
 
-    // Runs the dialog through Ouvre: 1 for OK, 2 otherwise.
+    // Runs the dialog through the interlocutor: 1 for OK, 2 otherwise.
     int Execute();
     void accept() override;
 
-    // How the dialog is run: by default modally with exec(). Tests replace it
-    // to fill and accept the dialog without an event loop (an empty function
-    // counts as the default).
-    static std::function<int(TComposant&)> Ouvre;
-    // How a refused text is reported (by default a warning box over the dialog).
-    static std::function<void(QWidget*, const QString&)> Avertit;
-
 private:
+    Interlocuteur& interlocuteur;
     composant* record;
     QLineEdit* label;
     QLineEdit* designation;

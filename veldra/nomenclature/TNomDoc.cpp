@@ -1,6 +1,6 @@
 #include "nomenclature/TNomDoc.h"
 
-#include <QMessageBox>
+#include "Interlocuteur.h"
 #include <cstring>
 
 #include "SelectionCible.h"
@@ -12,27 +12,12 @@ namespace {
 // Property names are bytes of the product's code page.
 const char* const NOMS[] = {"Type", "Carte", "Parte Op\xE9rative"};
 
-int QuestionParDefaut(const QString& titre, const QString& texte)
-{
-    QMessageBox boite(QMessageBox::Question, titre, texte, QMessageBox::Yes | QMessageBox::No);
-    return boite.exec();
-}
-
-void ErreurParDefaut(const QString& titre, const QString& texte)
-{
-    QMessageBox boite(QMessageBox::Critical, titre, texte, QMessageBox::Ok);
-    boite.exec();
-}
-
 } // namespace
 
-std::function<int(const QString&, const QString&)> TNomDoc::Question = QuestionParDefaut;
-std::function<void(const QString&, const QString&)> TNomDoc::Erreur = ErreurParDefaut;
+TNomDoc::TNomDoc(TDocument* parent, Interlocuteur& i) : TNomDoc(parent, nomenclature::SelectionReglages(), i) {}
 
-TNomDoc::TNomDoc(TDocument* parent) : TNomDoc(parent, nomenclature::SelectionApplication()) {}
-
-TNomDoc::TNomDoc(TDocument* parent, const SelectionCible& cible)
-    : TDocument(parent), carte(cible.carte), nomPop(cible.nomPop), repertoire(cible.donnees)
+TNomDoc::TNomDoc(TDocument* parent, const SelectionCible& cible, Interlocuteur& i)
+    : TDocument(parent), interlocuteur(i), carte(cible.carte), nomPop(cible.nomPop), repertoire(cible.donnees)
 {
 }
 
@@ -47,8 +32,8 @@ bool TNomDoc::Open(int /*mode*/, const char* /*path*/)
     if (pop)
         return true;
     pop = std::make_unique<POpera>(carte, nomPop, repertoire);
-    if (!pop->Complet() && Erreur)
-        Erreur(QString::fromUtf8(TITRE),
+    if (!pop->Complet())
+        interlocuteur.Erreur(nullptr, QString::fromUtf8(TITRE),
                QStringLiteral("Le fichier %1 est incomplet : seuls les composants lus en entier "
                               "sont affichés, et la nomenclature ne pourra pas être enregistrée.")
                    .arg(QString::fromStdString(pop->Chemin())));
@@ -62,12 +47,11 @@ bool TNomDoc::Close()
         return true;
     }
     const QString titre = QString::fromUtf8(TITRE);
-    const int reponse = Question ? Question(titre, QString::fromUtf8(QUESTION)) : QMessageBox::No;
-    if (reponse == QMessageBox::Yes) {
+    if (interlocuteur.Question(nullptr, titre, QString::fromUtf8(QUESTION), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
         std::string raison;
         if (!pop->Sauve(&raison)) {
-            if (Erreur)
-                Erreur(titre, QStringLiteral("La nomenclature n'a pas été enregistrée : ")
+            interlocuteur.Erreur(nullptr, titre, QStringLiteral("La nomenclature n'a pas été enregistrée : ")
                                   + QString::fromStdString(raison));
             return false;
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/TDocument.h"
 
+class Interlocuteur;
 class POpera;
 struct SelectionCible;
 
@@ -30,12 +30,12 @@ public:
         NextProperty,
     };
 
-    // The selection the application keeps (SelectionCible::Courante()); when
-    // the application has set none yet, the values of the settings store.
-    explicit TNomDoc(TDocument* parent = nullptr);
+    // The card, operative part and data directory of the settings store.
+    TNomDoc(TDocument* parent, Interlocuteur& interlocuteur);
     // That card, operative part and data directory (an empty directory is
-    // the current one).
-    TNomDoc(TDocument* parent, const SelectionCible& cible);
+    // the current one). `interlocuteur` asks the question of the close and
+    // reports what could not be read or written.
+    TNomDoc(TDocument* parent, const SelectionCible& cible, Interlocuteur& interlocuteur);
     // Closes first when that has not been done: an edited operative part is
     // never dropped without the question.
     ~TNomDoc() override;
@@ -60,6 +60,8 @@ public:
     char LCarte() const { return carte; }
     const std::string& LNomPop() const { return nomPop; }
     const std::string& Repertoire() const { return repertoire; }
+    // What the views of the document ask and tell the user through.
+    Interlocuteur& LInterlocuteur() const { return interlocuteur; }
 
     int PropertyCount() const override;
     int FindProperty(const char* name) const override;
@@ -67,11 +69,8 @@ public:
     int PropertyFlags(int index) const override;
     int GetProperty(int index, void* dest, int textlen) const override;
 
-    // The question box (captioned "Nomenclature cible", Yes and No, no
-    // owner): answers QMessageBox::Yes or QMessageBox::No. The report of a
-    // failed save. Tests replace them and put them back.
-    static std::function<int(const QString& titre, const QString& texte)> Question;
-    static std::function<void(const QString& titre, const QString& texte)> Erreur;
+    // The question box is captioned TITRE, with Yes and No, and no owner;
+    // so is the error box of a failed save.
     static constexpr const char* TITRE = "Nomenclature cible";
     static constexpr const char* QUESTION = "Enregistrement de la nomenclature?";
 
@@ -79,6 +78,7 @@ protected:
     const char* NomClasse() const override { return "TNomDoc"; }
 
 private:
+    Interlocuteur& interlocuteur;
     char carte = 0;
     std::string nomPop;
     std::string repertoire; // ends with "/", or empty for the current directory

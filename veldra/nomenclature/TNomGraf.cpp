@@ -9,7 +9,8 @@
 
 using namespace nomenclature;
 
-TNomGraf::TNomGraf(QWidget* parent, TGrafDoc& doc, const QString& titre) : FenetreNomenclature(parent)
+TNomGraf::TNomGraf(QWidget* parent, TGrafDoc& doc, const QString& titre, SourceCible c)
+    : FenetreNomenclature(parent), cible(std::move(c))
 {
     setObjectName(QString::fromLatin1(NOM_CLASSE));
     setWindowTitle(titre);
@@ -25,7 +26,7 @@ bool TNomGraf::Disponible(const TDocument* courant)
     return courant && courant->GetProperty(0, &valeur, 0) == 1;
 }
 
-TNomGraf* TNomGraf::Cree(TDocument* courant, QWidget* parent)
+TNomGraf* TNomGraf::Cree(TDocument* courant, QWidget* parent, SourceCible cible)
 {
     if (!courant)
         return nullptr;
@@ -35,12 +36,12 @@ TNomGraf* TNomGraf::Cree(TDocument* courant, QWidget* parent)
         || std::strcmp(type, "Grafcet") != 0)
         return nullptr;
     auto* doc = dynamic_cast<TGrafDoc*>(courant);
-    return doc ? new TNomGraf(parent, *doc) : nullptr;
+    return doc ? new TNomGraf(parent, *doc, QString::fromLatin1(TITRE), std::move(cible)) : nullptr;
 }
 
 EnTete TNomGraf::Entete() const
 {
-    const SelectionCible s = SelectionApplication();
+    const SelectionCible s = cible ? cible() : SelectionReglages();
     return {NomCarte(static_cast<unsigned char>(s.carte)), VersQString(s.nomPop)};
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "SelectionCible.h"
 #include "nomenclature/FenetreNomenclature.h"
 
 class TDocument;
@@ -20,7 +23,12 @@ public:
     static constexpr const char* LEGENDE = "Nomenclature Grafcet";
     static constexpr const char* TITRE = "N G";
 
-    TNomGraf(QWidget* parent, TGrafDoc& doc, const QString& titre = QString::fromLatin1(TITRE));
+    // Where the heading reads the selected target each time it is drawn
+    // (the application's selection); empty: the settings store's.
+    using SourceCible = std::function<SelectionCible()>;
+
+    TNomGraf(QWidget* parent, TGrafDoc& doc, const QString& titre = QString::fromLatin1(TITRE),
+             SourceCible cible = {});
 
     // The enabler of "Nomenclature > Grafcet": a current document whose
     // property 0, read as a value, is 1 (a diagram whose generation is
@@ -29,7 +37,7 @@ public:
     // "Nomenclature > Grafcet": the window for the current document when it
     // is a diagram (its "Type" is "Grafcet"), else null. The caller puts it
     // in an MDI child captioned LEGENDE.
-    static TNomGraf* Cree(TDocument* courant, QWidget* parent = nullptr);
+    static TNomGraf* Cree(TDocument* courant, QWidget* parent = nullptr, SourceCible cible = {});
 
     // The listed variables in the screen order.
     const nomenclature::Liste& Variables() const { return variables; }
@@ -43,4 +51,5 @@ protected:
 
 private:
     nomenclature::Liste variables;
+    SourceCible cible;
 };

@@ -89,7 +89,7 @@ void TNomView::mousePressEvent(QMouseEvent* e)
     POpera* pop = doc->Pop();
     composant record{};
     pop->LComposant(rang, c.nature, c.sens, record);
-    TComposant dialogue(this, &record);
+    TComposant dialogue(doc->LInterlocuteur(), this, &record);
     if (dialogue.Execute() != 1)
         return;
     pop->MComposant(rang, c.nature, c.sens, record);

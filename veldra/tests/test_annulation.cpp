@@ -48,15 +48,13 @@ protected:
     void SetUp() override
     {
         qputenv("VELDRA_SETTINGS", dossier.filePath("veldra.ini").toLocal8Bit());
-        app = std::make_unique<veldraApp>();
+        faux.reponseSinon = QMessageBox::No;
+        app = std::make_unique<veldraApp>(&faux);
         app->InitMainWindow();
         frame = app->Frame();
         frame->resize(1000, 800);
         frame->show();
         gestionnaire = app->Gestionnaire();
-        gestionnaire->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
-        gestionnaire->dialogues.information = [](QWidget*, const QString&) {};
-        gestionnaire->dialogues.erreur = [this](QWidget*, const QString& t) { erreurs << t; };
         // The element dialogs answer with `saisie` typed into their edit,
         // or take the first line out of an action list, then OK; `annule`
         // closes them by Annuler instead.
@@ -186,17 +184,26 @@ protected:
     }
 
     QTemporaryDir dossier;
+    // Before the application, which asks and tells through it to the end.
+    FauxInterlocuteur faux;
     std::unique_ptr<veldraApp> app;
     veldraFrame* frame = nullptr;
     GestionnaireDocuments* gestionnaire = nullptr;
     veldraWindowView* vue = nullptr;
-    FauxInterlocuteur faux;
     Grafcet* g = nullptr;
     QString saisie;
     bool annule = false;
     // Answered when no diagram is active (the test then fails).
     QUndoStack vide;
-    QStringList erreurs;
+    // The errors told so far.
+    QStringList Erreurs() const
+    {
+        QStringList l;
+        for (const auto& m : faux.messages)
+            if (m.icone == QMessageBox::Critical)
+                l << m.texte;
+        return l;
+    }
 };
 
 // One change of the table: what it is called, and how it is made.
@@ -504,7 +511,7 @@ TEST_F(Annulation, ModifiedFlagFollowsSaveUndoAndRedo)
     Menu(cmd::DEFAIRE);
     EXPECT_FALSE(sale());
     EXPECT_EQ(Fichier(), original);
-    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join('\n').toStdString();
+    EXPECT_TRUE(Erreurs().isEmpty()) << Erreurs().join('\n').toStdString();
 }
 
 // The commands name the change, are disabled with their plain caption

@@ -25,8 +25,8 @@
 #include "AncresAide.h"
 #include "ConversionTexte.h"
 #include "FenetreAide.h"
+#include "FauxInterlocuteur.h"
 #include "FixturesPop.h"
-#include "cible/AvisCible.h"
 #include "cible/FichierParties.h"
 #include "cible/TCarteC.h"
 #include "cible/TConfigurer.h"
@@ -88,13 +88,9 @@ protected:
         r.Ecrit(Reglages::CLE_VELDRA, "PATH", donnees);
         ASSERT_TRUE(r.Sauve());
         fixtures::Ecrit(donnees + "LISTE.CAR", OctetsListeCartes(CARTES, 1));
-        ancienAvis = AvisCible::Affiche;
-        AvisCible::Affiche = [this](QWidget*, const QString& titre, const QString& texte,
-                                    QMessageBox::Icon icone) { messages.push_back({titre, texte, icone}); };
     }
     void TearDown() override
     {
-        AvisCible::Affiche = ancienAvis;
         qputenv("VELDRA_SETTINGS", ancienReglages);
     }
 
@@ -114,8 +110,20 @@ protected:
     std::string donnees;
     std::string reglages;
     QByteArray ancienReglages;
-    AvisCible::Fonction ancienAvis;
     std::vector<Message> messages;
+    // The user: records the messages; the dialogs run their own loop.
+    struct Avis : FauxInterlocuteur {
+        explicit Avis(Cible& c) : cible(c) {}
+        QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override
+        {
+            cible.messages.push_back({titre, texte, icone});
+            return FauxInterlocuteur::Message(parent, icone, titre, texte, boutons, defaut);
+        }
+        Cible& cible;
+    };
+    Avis avis{*this};
 };
 
 template <class T>
@@ -170,7 +178,7 @@ QStringList Entrees(QComboBox* l)
 TEST_F(Cible, CardCodeIsGivenOnOkAndKeptOnCancel)
 {
     char carte = 0;
-    TCarteC annule(nullptr, &carte);
+    TCarteC annule(avis, nullptr, &carte);
     QuandOuvert<TCarteC>([](TCarteC* d) {
         Choisit(Liste(d, "102"), "ORBAN");
         Clic(d, "2");
@@ -178,7 +186,7 @@ TEST_F(Cible, CardCodeIsGivenOnOkAndKeptOnCancel)
     EXPECT_EQ(annule.Execute(), 2);
     EXPECT_EQ(carte, 0);
 
-    TCarteC choix(nullptr, &carte);
+    TCarteC choix(avis, nullptr, &carte);
     QuandOuvert<TCarteC>([](TCarteC* d) {
         Choisit(Liste(d, "102"), "ORBAN");
         Clic(d, "1");
@@ -208,7 +216,7 @@ TEST_F(Cible, InitialCardAndConfigurerFollowTheCode)
                                            {9, "", false}}) {
         SCOPED_TRACE(cas.code);
         char carte = static_cast<char>(cas.code);
-        TCarteC d(nullptr, &carte);
+        TCarteC d(avis, nullptr, &carte);
         EXPECT_EQ(Liste(&d, "102")->currentText(), QString::fromUtf8(cas.choisie));
         EXPECT_EQ(Montre(&d, "101"), cas.configurer);
         // Without a card chosen, OK has nothing to give back.
@@ -216,7 +224,7 @@ TEST_F(Cible, InitialCardAndConfigurerFollowTheCode)
     }
 
     char carte = 2;
-    TCarteC d(nullptr, &carte);
+    TCarteC d(avis, nullptr, &carte);
     EXPECT_EQ(Entrees(Liste(&d, "102")),
               (QStringList{"Banc", "SIMULATION PC", "KR40", "ORBAN", "EPP", "COM"}));
     Choisit(Liste(&d, "102"), "EPP");
@@ -229,7 +237,7 @@ TEST_F(Cible, MissingCardListIsReportedAndTheDialogCancelled)
 {
     QFile::remove(QString::fromStdString(donnees + "LISTE.CAR"));
     char carte = 3;
-    TCarteC d(nullptr, &carte);
+    TCarteC d(avis, nullptr, &carte);
     EXPECT_EQ(d.Execute(), 2);
     EXPECT_EQ(carte, 3);
     ASSERT_EQ(messages.size(), 1u);
@@ -240,7 +248,7 @@ TEST_F(Cible, MissingCardListIsReportedAndTheDialogCancelled)
     // The list is found whatever the case of its name.
     messages.clear();
     fixtures::Ecrit(donnees + "liste.car", OctetsListeCartes(CARTES, 1));
-    TCarteC trouve(nullptr, &carte);
+    TCarteC trouve(avis, nullptr, &carte);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Liste(&trouve, "102")->currentText(), "PUX");
 }
@@ -251,7 +259,7 @@ TEST_F(Cible, TruncatedCardListOffersTheCardsReadAndSaysSo)
     o.resize(2 + 23 * 2 + 10); // two whole records, the third cut
     fixtures::Ecrit(donnees + "LISTE.CAR", o);
     char carte = 0;
-    TCarteC d(nullptr, &carte);
+    TCarteC d(avis, nullptr, &carte);
     EXPECT_EQ(Entrees(Liste(&d, "102")), (QStringList{"Simulation", "KR40"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].texte.contains("incomplète"));
@@ -267,7 +275,7 @@ TEST_F(Cible, NegativeCardCountIsADamagedListNotAnEmptyOne)
     EXPECT_FALSE(liste.edition);
     EXPECT_TRUE(liste.cartes.empty());
     char carte = 0;
-    TCarteC d(nullptr, &carte);
+    TCarteC d(avis, nullptr, &carte);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].texte.contains("incomplète"));
 }
@@ -302,7 +310,7 @@ TEST_F(Cible, PortSettingIsShownAndWritten)
             r.Ecrit(cle, valeur, c.stocke ? c.stocke : "");
             ASSERT_TRUE(r.Sauve());
         }
-        TConfigurer d(nullptr, c.code, "EPP");
+        TConfigurer d(avis, nullptr, c.code, "EPP");
         EXPECT_EQ(d.windowTitle(), "EPP");
         EXPECT_EQ(Liste(&d, "101")->currentText(), c.montre);
         if (serie) {
@@ -322,7 +330,7 @@ TEST_F(Cible, PortSettingIsShownAndWritten)
 TEST_F(Cible, ConfigurerOpensThePortOfTheChosenCard)
 {
     char carte = 0;
-    TCarteC d(nullptr, &carte);
+    TCarteC d(avis, nullptr, &carte);
     QuandOuvert<TCarteC>([](TCarteC* d) {
         Choisit(Liste(d, "102"), "EPP");
         QuandOuvert<TConfigurer>([](TConfigurer* c) {
@@ -346,7 +354,7 @@ TEST_F(Cible, UnsavedPortIsReported)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     qputenv("VELDRA_SETTINGS", (bloque + "/veldra.ini").toUtf8());
-    TConfigurer d(nullptr, 7, "COM");
+    TConfigurer d(avis, nullptr, 7, "COM");
     Choisit(Liste(&d, "101"), "COM2");
     Clic(&d, "1");
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -419,7 +427,7 @@ TEST_F(Cible, SimulationPartWithTenInputsAndThreeOutputs)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom;
-    TSimulOp d(nullptr, &nom, donnees);
+    TSimulOp d(avis, nullptr, &nom, donnees);
     EXPECT_EQ(d.windowTitle(), "Partie opérative de simulation");
     EXPECT_EQ(Edit(&d, "101")->text(), "Partie opérative");
     EXPECT_EQ(Edit(&d, "102")->text(), "16");
@@ -464,7 +472,7 @@ TEST_F(Cible, SimulationCountsAreReadAndLimited)
         EcritPop(DEPART);
         const Octets avant = LitPop();
         std::string nom = "inchangé";
-        TSimulOp d(nullptr, &nom, donnees);
+        TSimulOp d(avis, nullptr, &nom, donnees);
         Edit(&d, "102")->setText(c.entrees);
         Edit(&d, "103")->setText(c.sorties);
         Clic(&d, "1");
@@ -488,7 +496,7 @@ TEST_F(Cible, OrbanPartRecords)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom;
-    TOrbanOp d(nullptr, &nom, donnees);
+    TOrbanOp d(avis, nullptr, &nom, donnees);
     EXPECT_EQ(d.windowTitle(), "Partie opérative");
     EXPECT_EQ(Edit(&d, "105")->text(), "Partie opérative");
     for (const char* id : {"101", "102", "103", "104"}) {
@@ -526,7 +534,7 @@ TEST_F(Cible, PuxPartRecords)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom;
-    TPuxOp d(nullptr, &nom, donnees);
+    TPuxOp d(avis, nullptr, &nom, donnees);
     EXPECT_EQ(d.windowTitle(), "Partie opérative de la Carte Pux");
     Edit(&d, "109")->setText("Pux 1");
     Choisit(Liste(&d, "102"), "Sortie");   // port B of the first chip
@@ -582,7 +590,7 @@ TEST_F(Cible, UnfitNamesAreRefusedAndTheFileKept)
         EcritPop(DEPART);
         messages.clear();
         std::string nom;
-        TSimulOp d(nullptr, &nom, donnees);
+        TSimulOp d(avis, nullptr, &nom, donnees);
         Edit(&d, "101")->setText(c.nom);
         Clic(&d, "1");
         if (c.raison) {
@@ -605,7 +613,7 @@ TEST_F(Cible, EmptyNameWritesNothing)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom = "ancien";
-    TOrbanOp d(nullptr, &nom, donnees);
+    TOrbanOp d(avis, nullptr, &nom, donnees);
     Edit(&d, "105")->clear();
     Clic(&d, "1");
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -620,7 +628,7 @@ TEST_F(Cible, PartListShowsTheCardsPartsAndGivesTheChoiceOnOk)
 {
     EcritPop({{0, 1, "Usine", {}}, {2, 0, "Orban", {}}, {0, 0, "Un", {}}, {0, 0, "Deux", {}}});
     std::string nom = "Un";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     EXPECT_EQ(d.windowTitle(), "Choix de la partie opérative");
     EXPECT_EQ(Entrees(Liste(&d, "101")), (QStringList{"Usine", "Un", "Deux"}));
     EXPECT_EQ(Liste(&d, "101")->currentText(), "Un");
@@ -631,7 +639,7 @@ TEST_F(Cible, PartListShowsTheCardsPartsAndGivesTheChoiceOnOk)
     EXPECT_EQ(d.Execute(), 1);
     EXPECT_EQ(nom, "Deux");
 
-    TPartOp annule(nullptr, 0, &nom);
+    TPartOp annule(avis, nullptr, 0, &nom);
     QuandOuvert<TPartOp>([](TPartOp* d) {
         Choisit(Liste(d, "101"), "Usine");
         Clic(d, "2");
@@ -663,14 +671,14 @@ TEST_F(Cible, AddAndRemoveButtonsFollowTheCardAndTheParts)
         SCOPED_TRACE(std::to_string(c.carte) + " " + c.nom);
         fixtures::Ecrit(donnees + "LISTE.CAR", OctetsListeCartes(CARTES, c.edition));
         std::string nom = c.nom;
-        TPartOp d(nullptr, static_cast<char>(c.carte), &nom);
+        TPartOp d(avis, nullptr, static_cast<char>(c.carte), &nom);
         EXPECT_EQ(Montre(&d, "102"), c.ajouter);
         EXPECT_EQ(Montre(&d, "103"), c.enlever);
     }
 
     // Choosing another part brings "Enlever" up to date.
     std::string nom = "Libre";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     Choisit(Liste(&d, "101"), "Usine");
     EXPECT_FALSE(Montre(&d, "103"));
     Choisit(Liste(&d, "101"), "Libre");
@@ -684,7 +692,7 @@ TEST_F(Cible, RemovingTheSecondOfThreeBlocksKeepsTheOthersByteForByte)
     const Bloc troisieme{0, 0, "Trois", {C(1, 0, 3, 0, "an")}};
     EcritPop({premier, second, troisieme});
     std::string nom = "Deux";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     ASSERT_TRUE(Montre(&d, "103"));
     Clic(&d, "103");
     EXPECT_EQ(LitPop(), fixtures::OctetsPop({premier, troisieme}));
@@ -699,7 +707,7 @@ TEST_F(Cible, ReadOnlyPartIsNeverRemoved)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom = "Usine";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     EXPECT_FALSE(Montre(&d, "103"));
     Clic(&d, "103"); // even when the hidden button is pressed
     EXPECT_EQ(LitPop(), avant);
@@ -713,7 +721,7 @@ TEST_F(Cible, AddedPartJoinsTheListSelected)
 {
     EcritPop(DEPART);
     std::string nom = "Usine";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     QuandOuvert<TPartOp>([](TPartOp* d) {
         QuandOuvert<TSimulOp>([](TSimulOp* s) {
             Edit(s, "101")->setText("Nouvelle");
@@ -739,7 +747,7 @@ TEST_F(Cible, AddedPartJoinsTheListSelected)
 TEST_F(Cible, MissingPartFileCancelsTheChoiceSilently)
 {
     std::string nom = "Un";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     EXPECT_EQ(d.Execute(), 2);
     EXPECT_EQ(nom, "Un");
     EXPECT_TRUE(messages.empty());
@@ -773,7 +781,7 @@ TEST_F(Cible, FailedRewriteIsReportedAndLeavesTheFileIntact)
     EcritPop(DEPART);
     const Octets avant = LitPop();
     std::string nom = "Un";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     {
         LimiteTaille limite(64);
         Clic(&d, "103");
@@ -787,7 +795,7 @@ TEST_F(Cible, FailedRewriteIsReportedAndLeavesTheFileIntact)
 
     messages.clear();
     std::string nouveau;
-    TSimulOp s(nullptr, &nouveau, donnees);
+    TSimulOp s(avis, nullptr, &nouveau, donnees);
     {
         LimiteTaille limite(64);
         Clic(&s, "1");
@@ -805,13 +813,13 @@ TEST_F(Cible, UnreadablePartFileIsReported)
     // The operative-part file is a directory.
     QDir().mkpath(QString::fromStdString(Pop()));
     std::string nom = "Un";
-    TPartOp d(nullptr, 0, &nom);
+    TPartOp d(avis, nullptr, 0, &nom);
     EXPECT_EQ(d.Execute(), 2);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].texte.startsWith("Les parties opératives ne peuvent pas être lues"));
 
     messages.clear();
-    TSimulOp s(nullptr, &nom, donnees);
+    TSimulOp s(avis, nullptr, &nom, donnees);
     Edit(&s, "101")->setText("Nouvelle");
     Clic(&s, "1");
     EXPECT_NE(s.result(), QDialog::Accepted);
@@ -842,7 +850,7 @@ TEST_F(Cible, DamagedPartFileIsNeverRewritten)
         // The dialog still offers the parts it could read, and says so.
         messages.clear();
         std::string nom = "Un";
-        TPartOp d(nullptr, 0, &nom);
+        TPartOp d(avis, nullptr, 0, &nom);
         EXPECT_EQ(Liste(&d, "101")->currentText(), "Un");
         EXPECT_FALSE(Montre(&d, "102"));
         EXPECT_FALSE(Montre(&d, "103"));
@@ -866,12 +874,12 @@ TEST_F(Cible, HelpButtonAndShiftF1OpenTheDialogsOwnSection)
         std::function<std::unique_ptr<QDialog>()> cree;
     };
     const std::vector<Cas> cas = {
-        {"carte", true, [&] { return std::make_unique<TCarteC>(nullptr, &carte); }},
-        {"port", false, [&] { return std::make_unique<TConfigurer>(nullptr, 1, QStringLiteral("KR40")); }},
-        {"partie", true, [&] { return std::make_unique<TPartOp>(nullptr, 0, &nom); }},
-        {"simulation", false, [&] { return std::make_unique<TSimulOp>(nullptr, &nom); }},
-        {"orban", false, [&] { return std::make_unique<TOrbanOp>(nullptr, &nom); }},
-        {"pux", false, [&] { return std::make_unique<TPuxOp>(nullptr, &nom); }},
+        {"carte", true, [&] { return std::make_unique<TCarteC>(avis, nullptr, &carte); }},
+        {"port", false, [&] { return std::make_unique<TConfigurer>(avis, nullptr, 1, QStringLiteral("KR40")); }},
+        {"partie", true, [&] { return std::make_unique<TPartOp>(avis, nullptr, 0, &nom); }},
+        {"simulation", false, [&] { return std::make_unique<TSimulOp>(avis, nullptr, &nom); }},
+        {"orban", false, [&] { return std::make_unique<TOrbanOp>(avis, nullptr, &nom); }},
+        {"pux", false, [&] { return std::make_unique<TPuxOp>(avis, nullptr, &nom); }},
     };
     auto aide = []() -> FenetreAide* {
         for (QWidget* w : QApplication::allWidgets())

@@ -64,14 +64,27 @@ int Resultat(QDialog& d)
     return d.result() == QDialog::Accepted ? 1 : 2;
 }
 
+// The user who answers the dialogs the dialogs open, and the target their
+// name lists read; the dialogs of a test are given both.
+FauxInterlocuteur& Utilisateur()
+{
+    static FauxInterlocuteur u;
+    return u;
+}
+SelectionCible& CibleTest()
+{
+    static SelectionCible c;
+    return c;
+}
+
 // Replaces the way a dialog opens another one for the life of the object.
 class SousDialogue {
 public:
-    explicit SousDialogue(std::function<int(QDialog&)> f) : ancien(DialogueElement::OuvreSousDialogue)
+    explicit SousDialogue(std::function<int(QDialog&)> f) : ancien(Utilisateur().repond)
     {
-        DialogueElement::OuvreSousDialogue = std::move(f);
+        Utilisateur().repond = std::move(f);
     }
-    ~SousDialogue() { DialogueElement::OuvreSousDialogue = ancien; }
+    ~SousDialogue() { Utilisateur().repond = ancien; }
 
 private:
     std::function<int(QDialog&)> ancien;
@@ -124,13 +137,13 @@ public:
                                               {C(0, 0, 0, 1, "dcy"), C(0, 1, 0, 1, "VERIN_SORTIE"),
                                                C(0, 0, 0, 2, "Capteur_gauche1"), C(0, 0, 0, 4, "a0"),
                                                C(0, 1, 0, 2, "MOTEUR")}}}));
-        auto& cible = SelectionCible::Courante();
+        auto& cible = CibleTest();
         ancienne = cible;
         cible.carte = 0;
         cible.nomPop = "Banc";
         cible.donnees = dossier.Prefixe();
     }
-    ~PartieOperative() { SelectionCible::Courante() = ancienne; }
+    ~PartieOperative() { CibleTest() = ancienne; }
 
 private:
     fixtures::Dossier dossier;
@@ -190,6 +203,7 @@ TEST(DialogueEquation, EmptyReceptivityShowsAndStoresOne)
 {
     std::string e;
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Réceptivité"));
     // The hint gives the unit of step timers, which the run counts in seconds.
     EXPECT_TRUE(Trouve<QLabel>(d, "aideTemporisation")->text().contains(QStringLiteral("secondes")));
@@ -204,6 +218,7 @@ TEST(DialogueEquation, ButtonsInsertOperatorsAndCodesAtTheCaret)
 {
     std::string e = "x";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     Montre(d);
     auto* edit = Trouve<QPlainTextEdit>(d, "101");
     EXPECT_EQ(QApplication::focusWidget(), edit);
@@ -240,6 +255,7 @@ TEST(DialogueEquation, TypedLettersBecomeLowerCaseAndTheRestIsKept)
     std::string e = "\xAF"
                     "Dcy";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     auto* edit = Trouve<QPlainTextEdit>(d, "101");
     EXPECT_EQ(TexteEquation(d), e);
     Tape(edit, QString::fromUtf8(".T/X5/2+ÉÀ\u2191"));
@@ -255,6 +271,7 @@ TEST(DialogueEquation, ReturnInTheEditConfirmsTheDialog)
 {
     std::string e = "a";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     d.show();
     QTest::keyClick(Trouve<QPlainTextEdit>(d, "101"), Qt::Key_Return);
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -267,11 +284,13 @@ TEST(DialogueEquation, LongTextsAreKeptWholeAndTypingStopsAt255)
     std::string e = longue;
     {
         TEquation d(nullptr, &e);
+        d.MetContexte(&Utilisateur(), CibleTest());
         Clique(d, "1");
         EXPECT_EQ(e, longue); // neither cut at 98 characters nor at the edit's limit
     }
     std::string tapee = "1";
     TEquation d(nullptr, &tapee);
+    d.MetContexte(&Utilisateur(), CibleTest());
     auto* edit = Trouve<QPlainTextEdit>(d, "101");
     edit->clear();
     QTest::keyClicks(edit, QString(120, QLatin1Char('b')));
@@ -279,6 +298,8 @@ TEST(DialogueEquation, LongTextsAreKeptWholeAndTypingStopsAt255)
     EXPECT_EQ(tapee, std::string(120, 'b'));
 
     TEquation plein(nullptr, &tapee);
+
+    plein.MetContexte(&Utilisateur(), CibleTest());
     edit = Trouve<QPlainTextEdit>(plein, "101");
     QTest::keyClicks(edit, QString(200, QLatin1Char('c')));
     EXPECT_EQ(edit->toPlainText().size(), 255);
@@ -288,6 +309,7 @@ TEST(DialogueEquation, CancelNeverWrites)
 {
     std::string e = "a";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     QTest::keyClicks(Trouve<QPlainTextEdit>(d, "101"), QStringLiteral("+b"));
     Clique(d, "2");
     EXPECT_EQ(e, "a");
@@ -308,7 +330,7 @@ TEST(DialogueListeNoms, ListsTheSortedNamesOfTheInputsOrOutputs)
     };
     for (const auto& c : cas) {
         std::string nom;
-        TListac d(nullptr, c.genre, &nom);
+        TListac d(nullptr, c.genre, &nom, CibleTest());
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.titre));
         EXPECT_EQ(Lignes(d), c.noms);
     }
@@ -319,24 +341,24 @@ TEST(DialogueListeNoms, OkCopiesTheWholeSelectedNameOrNothing)
     PartieOperative pop;
     std::string nom = "avant";
     {
-        TListac d(nullptr, 0, &nom);
+        TListac d(nullptr, 0, &nom, CibleTest());
         Trouve<QListWidget>(d, "101")->clearSelection();
         Clique(d, "1");
         EXPECT_EQ(nom, "avant");
     }
     {
-        TListac d(nullptr, 0, &nom);
+        TListac d(nullptr, 0, &nom, CibleTest());
         Trouve<QListWidget>(d, "101")->setCurrentRow(1);
         Clique(d, "2");
         EXPECT_EQ(nom, "avant");
     }
-    TListac d(nullptr, 0, &nom);
+    TListac d(nullptr, 0, &nom, CibleTest());
     Trouve<QListWidget>(d, "101")->setCurrentRow(1);
     Clique(d, "1");
     EXPECT_EQ(nom, "Capteur_gauche1"); // all 15 characters
     // A double-click picks the name and closes the list.
     nom = "avant";
-    TListac e(nullptr, 0, &nom);
+    TListac e(nullptr, 0, &nom, CibleTest());
     auto* liste = Trouve<QListWidget>(e, "101");
     emit liste->itemDoubleClicked(liste->item(1));
     EXPECT_EQ(nom, "Capteur_gauche1");
@@ -346,11 +368,11 @@ TEST(DialogueListeNoms, OkCopiesTheWholeSelectedNameOrNothing)
 TEST(DialogueListeNoms, NoOperativePartFileGivesAnEmptyList)
 {
     fixtures::Dossier vide("veldra-dialogues-vide");
-    auto& cible = SelectionCible::Courante();
+    auto& cible = CibleTest();
     const SelectionCible ancienne = cible;
     cible.donnees = vide.Prefixe();
     std::string nom;
-    TListac d(nullptr, 1, &nom);
+    TListac d(nullptr, 1, &nom, CibleTest());
     EXPECT_TRUE(Lignes(d).empty());
     Clique(d, "1");
     EXPECT_EQ(nom, "");
@@ -372,6 +394,7 @@ TEST(DialogueEquation, TheNameListInsertsTheChosenNameOrNothing)
     });
     std::string e = "x.";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     Montre(d);
     Trouve<QPushButton>(d, "102")->setFocus();
     Clique(d, "102");
@@ -397,6 +420,7 @@ TEST(DialogueEquation, TheShownOneIsReplacedByWhatIsTypedOrPicked)
         SCOPED_TRACE(depart);
         std::string tapee = depart;
         TEquation d(nullptr, &tapee);
+        d.MetContexte(&Utilisateur(), CibleTest());
         Montre(d);
         Tape(Trouve<QPlainTextEdit>(d, "101"), QStringLiteral("dcy"));
         Clique(d, "1");
@@ -404,6 +428,7 @@ TEST(DialogueEquation, TheShownOneIsReplacedByWhatIsTypedOrPicked)
 
         std::string choisie = depart;
         TEquation l(nullptr, &choisie);
+        l.MetContexte(&Utilisateur(), CibleTest());
         Montre(l);
         Clique(l, "102");
         Clique(l, "1");
@@ -412,6 +437,7 @@ TEST(DialogueEquation, TheShownOneIsReplacedByWhatIsTypedOrPicked)
     // Any other text is left whole, the caret at its end.
     std::string e = "1a";
     TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), CibleTest());
     Montre(d);
     Tape(Trouve<QPlainTextEdit>(d, "101"), QStringLiteral("b"));
     Clique(d, "1");
@@ -420,6 +446,7 @@ TEST(DialogueEquation, TheShownOneIsReplacedByWhatIsTypedOrPicked)
     // The action dialog's condition button opens the same dialog on "1".
     std::string ligne = "V";
     TEAction a(nullptr, &ligne);
+    a.MetContexte(&Utilisateur(), CibleTest());
     SousDialogue equation([](QDialog& q) {
         Tape(Trouve<QPlainTextEdit>(q, "101"), QStringLiteral("a0"));
         Clique(q, "1");
@@ -516,6 +543,7 @@ TEST(DialogueAction, SplitsTheLineAtItsFirstTab)
     for (const auto& c : cas) {
         std::string ligne = c.ligne;
         TEAction d(nullptr, &ligne);
+        d.MetContexte(&Utilisateur(), CibleTest());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Action"));
         EXPECT_EQ(Trouve<QLineEdit>(d, "101")->text(), QString::fromLatin1(c.action)) << c.ligne;
         EXPECT_EQ(Trouve<QPushButton>(d, "102")->text(), QString::fromLatin1(c.condition)) << c.ligne;
@@ -528,6 +556,7 @@ TEST(DialogueAction, TypedLettersBecomeUpperCase)
 {
     std::string ligne = "moteur";
     TEAction d(nullptr, &ligne);
+    d.MetContexte(&Utilisateur(), CibleTest());
     auto* edit = Trouve<QLineEdit>(d, "101");
     Tape(edit, QString::fromUtf8(" av=éµß"));
     QApplication::clipboard()->setText(QStringLiteral("+x"));
@@ -551,6 +580,7 @@ TEST(DialogueAction, ConditionComesFromTheReceptivityDialogAndOneIsDropped)
     for (const auto& c : cas) {
         std::string ligne = "V\tx";
         TEAction d(nullptr, &ligne);
+        d.MetContexte(&Utilisateur(), CibleTest());
         std::string montre;
         SousDialogue equation([&](QDialog& e) {
             montre = TexteEquation(e);
@@ -572,6 +602,7 @@ TEST(DialogueAction, CancelledConditionOrDialogChangesNothing)
 {
     std::string ligne = "V\tx";
     TEAction d(nullptr, &ligne);
+    d.MetContexte(&Utilisateur(), CibleTest());
     SousDialogue equation([&](QDialog& e) {
         Trouve<QPlainTextEdit>(e, "101")->setPlainText(QStringLiteral("y"));
         Clique(e, "2");
@@ -595,6 +626,7 @@ TEST(DialogueAction, TheNameListInsertsAnOutputAtTheCaret)
     });
     std::string ligne = "AB\tc";
     TEAction d(nullptr, &ligne);
+    d.MetContexte(&Utilisateur(), CibleTest());
     Montre(d);
     auto* edit = Trouve<QLineEdit>(d, "101");
     edit->setSelection(1, 1); // "B"
@@ -626,6 +658,7 @@ TEST(DialogueActions, ReadsTheItemsAndWritesThemBack)
     for (const auto& c : cas) {
         std::string texte = c.texte;
         TAction d(nullptr, &texte);
+        d.MetContexte(&Utilisateur(), CibleTest());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Définition des actions"));
         EXPECT_EQ(Lignes(d), c.lignes) << c.texte;
         auto* liste = Trouve<QListWidget>(d, "101");
@@ -641,6 +674,7 @@ TEST(DialogueActions, EnleverRemovesTheSelectedLineOnly)
 {
     std::string texte = "A|B|C|";
     TAction d(nullptr, &texte);
+    d.MetContexte(&Utilisateur(), CibleTest());
     auto* liste = Trouve<QListWidget>(d, "101");
     liste->clearSelection();
     Clique(d, "103");
@@ -662,6 +696,7 @@ TEST(DialogueActions, AjouterAppendsTheNewLine)
 {
     std::string texte = "A|";
     TAction d(nullptr, &texte);
+    d.MetContexte(&Utilisateur(), CibleTest());
     const char* condition = "c";
     QString action = QStringLiteral("b");
     SousDialogue ajout([&](QDialog& a) {
@@ -682,6 +717,7 @@ TEST(DialogueActions, ModifierEditsTheWholeSelectedLineInPlace)
 {
     std::string texte = "A|{x.capteur_droit}VERIN_SORTIE_LONGUE|C|";
     TAction d(nullptr, &texte);
+    d.MetContexte(&Utilisateur(), CibleTest());
     auto* liste = Trouve<QListWidget>(d, "101");
     std::string recue;
     QString action;
@@ -724,6 +760,7 @@ TEST(DialogueActions, CancelNeverWrites)
 {
     std::string texte = "A|B|";
     TAction d(nullptr, &texte);
+    d.MetContexte(&Utilisateur(), CibleTest());
     Trouve<QListWidget>(d, "101")->setCurrentRow(0);
     Clique(d, "103");
     Clique(d, "2");

@@ -27,7 +27,7 @@
 #include "elements/SGrafcet.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
-#include "vue/Select.h"
+#include "dessin/Select.h"
 #include "vue/veldraWindowView.h"
 
 namespace {
@@ -52,12 +52,13 @@ protected:
     void SetUp() override
     {
         qputenv("VELDRA_SETTINGS", dossier.filePath("veldra.ini").toLocal8Bit());
-        app = std::make_unique<veldraApp>();
+        // Closing a changed chart asks: nobody saves.
+        utilisateur.reponseSinon = QMessageBox::No;
+        app = std::make_unique<veldraApp>(&utilisateur);
         app->InitMainWindow();
         frame = app->Frame();
         frame->resize(900, 700);
         frame->show();
-        app->Gestionnaire()->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
         frame->Commande(cmd::NOUVEAU);
         vue = app->Gestionnaire()->VueCourante();
         ASSERT_NE(vue, nullptr);
@@ -89,6 +90,7 @@ protected:
     }
 
     QTemporaryDir dossier;
+    FauxInterlocuteur utilisateur;
     std::unique_ptr<veldraApp> app;
     veldraFrame* frame = nullptr;
     veldraWindowView* vue = nullptr;

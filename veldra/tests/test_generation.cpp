@@ -36,8 +36,8 @@
 #include "generation/BGene.h"
 #include "generation/CommandeGeneration.h"
 #include "generation/GenereProgramme.h"
-#include "vue/CadreSelection.h"
-#include "vue/SurfaceQt.h"
+#include "dessin/CadreSelection.h"
+#include "dessin/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
 using namespace fixtures;

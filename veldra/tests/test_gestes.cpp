@@ -17,13 +17,14 @@
 #include <ostream>
 #include <string>
 
+#include "FauxInterlocuteur.h"
 #include "GestionnaireDocuments.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "elements/SGrafcet.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
-#include "vue/Select.h"
+#include "dessin/Select.h"
 #include "vue/veldraWindowView.h"
 
 // Readable failures.
@@ -59,12 +60,13 @@ protected:
     void SetUp() override
     {
         qputenv("VELDRA_SETTINGS", dossier.filePath("veldra.ini").toLocal8Bit());
-        app = std::make_unique<veldraApp>();
+        // Closing a changed chart asks: nobody saves.
+        utilisateur.reponseSinon = QMessageBox::No;
+        app = std::make_unique<veldraApp>(&utilisateur);
         app->InitMainWindow();
         frame = app->Frame();
         frame->resize(1000, 800);
         frame->show();
-        app->Gestionnaire()->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
         frame->Commande(cmd::NOUVEAU);
         vue = app->Gestionnaire()->VueCourante();
         ASSERT_NE(vue, nullptr);
@@ -123,6 +125,7 @@ protected:
     }
 
     QTemporaryDir dossier;
+    FauxInterlocuteur utilisateur;
     std::unique_ptr<veldraApp> app;
     veldraFrame* frame = nullptr;
     veldraWindowView* vue = nullptr;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "FauxInterlocuteur.h"
 #include "doc/TGrafDoc.h"
 #include "impression/APXPrintOut.h"
 #include "impression/Imprimable.h"
@@ -156,19 +157,32 @@ struct Pages : Imprimable {
     std::function<void()> pendantPage;
 };
 
+// The preview window's modal loop, run by the user: `f` then closed.
+int Apercu(QDialog& d, const std::function<void(PreviewWindow&)>& f)
+{
+    f(dynamic_cast<PreviewWindow&>(d));
+    return 2;
+}
+
 // The printing services with the message box noted instead of shown.
 struct Impression : ::testing::Test {
-    Impression()
-    {
-        services.messageErreur = [this](QWidget*, const QString& legende, const QString& texte) {
-            messages.push_back(legende + " | " + texte);
-        };
-    }
+    // The error boxes, noted as "caption | text".
+    struct Utilisateur : FauxInterlocuteur {
+        explicit Utilisateur(Impression& i) : impression(i) {}
+        QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override
+        {
+            impression.messages.push_back(titre + " | " + texte);
+            return FauxInterlocuteur::Message(parent, icone, titre, texte, boutons, defaut);
+        }
+        Impression& impression;
+    };
 
     // The print dialog answers at once, printing to `fichier`.
     void DialogueVers(const QString& fichier, bool accepte = true, int copies = 1, bool assemblees = true)
     {
-        services.dialogueImpression = [=, this](QPrinter& pr, QWidget*) {
+        utilisateur.imprime = [=, this](QPrinter& pr, QWidget*) {
             compteurDansDialogue = compteur;
             pr.setOutputFormat(QPrinter::PdfFormat);
             pr.setOutputFileName(fichier);
@@ -190,8 +204,9 @@ struct Impression : ::testing::Test {
 
     int compteur = 0;
     int compteurDansDialogue = -1;
-    ServicesImpression services{compteur};
     std::vector<QString> messages;
+    Utilisateur utilisateur{*this};
+    ServicesImpression services{compteur, utilisateur};
     QTemporaryDir dossier;
 };
 
@@ -416,8 +431,8 @@ TEST_F(Impression, SystemDialogsWorkWithoutAPrinter)
 {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "this machine has printers: the dialog would print on paper";
-    ServicesImpression reel(compteur);
-    reel.messageErreur = services.messageErreur;
+    // The real print and page setup dialogs: the user has no answer ready.
+    ServicesImpression reel(compteur, utilisateur);
     const QString pdf = Fichier("dialogue.pdf");
     reel.Imprimante().setOutputFileName(pdf);
     bool vu = false;
@@ -449,7 +464,7 @@ TEST_F(Impression, SystemDialogsWorkWithoutAPrinter)
 
 TEST_F(Impression, PageSetupReachesThePrintout)
 {
-    services.dialogueMiseEnPage = [](QPrinter& pr, QWidget*) {
+    utilisateur.miseEnPage = [](QPrinter& pr, QWidget*) {
         return pr.setPageOrientation(QPageLayout::Landscape);
     };
     ASSERT_TRUE(services.ConfigureImpression(nullptr));
@@ -487,24 +502,26 @@ TEST_F(Impression, PreviewStepsThroughThePagesWithItsArrows)
     // Three pages: the right arrow leads to page 3 and stops there.
     Pages trois(3, &compteur);
     bool montre = false;
-    services.executeApercu = [&](PreviewWindow& w) {
-        montre = true;
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Print Preview"));
-        w.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(compteur, 1);
-        EXPECT_EQ(w.NombrePages(), 3);
-        Attendu(Lit(w), "Page 1", false, true);
-        Clique(w, PreviewWindow::SUIVANTE);
-        Attendu(Lit(w), "Page 2", true, true);
-        Clique(w, PreviewWindow::SUIVANTE);
-        Attendu(Lit(w), "Page 3", true, false);
-        Clique(w, PreviewWindow::SUIVANTE);
-        Attendu(Lit(w), "Page 3", true, false);
-        Clique(w, PreviewWindow::PRECEDENTE);
-        Attendu(Lit(w), "Page 2", true, true);
-        Clique(w, PreviewWindow::FERMER);
-        EXPECT_FALSE(w.isVisible());
+    utilisateur.repond = [&](QDialog& d) {
+        return Apercu(d, [&](PreviewWindow& w) {
+            montre = true;
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Print Preview"));
+            w.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(compteur, 1);
+            EXPECT_EQ(w.NombrePages(), 3);
+            Attendu(Lit(w), "Page 1", false, true);
+            Clique(w, PreviewWindow::SUIVANTE);
+            Attendu(Lit(w), "Page 2", true, true);
+            Clique(w, PreviewWindow::SUIVANTE);
+            Attendu(Lit(w), "Page 3", true, false);
+            Clique(w, PreviewWindow::SUIVANTE);
+            Attendu(Lit(w), "Page 3", true, false);
+            Clique(w, PreviewWindow::PRECEDENTE);
+            Attendu(Lit(w), "Page 2", true, true);
+            Clique(w, PreviewWindow::FERMER);
+            EXPECT_FALSE(w.isVisible());
+        });
     };
     services.Apercu(nullptr, trois);
     EXPECT_TRUE(montre);
@@ -517,12 +534,14 @@ TEST_F(Impression, PreviewStepsThroughThePagesWithItsArrows)
     VueComplet v;
     ImprimableVue diagramme(*v.vue, QStringLiteral("complet.gra"));
     montre = false;
-    services.executeApercu = [&](PreviewWindow& w) {
-        montre = true;
-        w.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(w.NombrePages(), 1);
-        Attendu(Lit(w), "Page 1", false, false);
+    utilisateur.repond = [&](QDialog& d) {
+        return Apercu(d, [&](PreviewWindow& w) {
+            montre = true;
+            w.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.NombrePages(), 1);
+            Attendu(Lit(w), "Page 1", false, false);
+        });
     };
     services.Apercu(nullptr, diagramme);
     EXPECT_TRUE(montre);
@@ -534,13 +553,15 @@ TEST_F(Impression, PreviewShowsTheDiagramPageAsItPrints)
     VueComplet v;
     ImprimableVue diagramme(*v.vue, QStringLiteral("complet.gra"));
     QImage apercu;
-    services.executeApercu = [&](PreviewWindow& w) {
-        w.resize(900, 1100);
-        w.show();
-        QCoreApplication::processEvents();
-        auto* widget = w.findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(widget, nullptr);
-        apercu = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    utilisateur.repond = [&](QDialog& d) {
+        return Apercu(d, [&](PreviewWindow& w) {
+            w.resize(900, 1100);
+            w.show();
+            QCoreApplication::processEvents();
+            auto* widget = w.findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(widget, nullptr);
+            apercu = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        });
     };
     services.Apercu(nullptr, diagramme);
     ASSERT_FALSE(apercu.isNull());
@@ -589,12 +610,14 @@ TEST_F(Impression, PreviewsPrintButtonPrintsTheSameWindow)
     Pages fenetre(2, &compteur);
     const QString pdf = Fichier("depuis-apercu.pdf");
     DialogueVers(pdf);
-    services.executeApercu = [&](PreviewWindow& w) {
-        w.show();
-        QCoreApplication::processEvents();
-        fenetre.compteurs.clear();
-        w.findChild<QToolButton*>(PreviewWindow::IMPRIMER)->click();
-        EXPECT_EQ(compteurDansDialogue, 2) << "the preview's count and the print's";
+    utilisateur.repond = [&](QDialog& d) {
+        return Apercu(d, [&](PreviewWindow& w) {
+            w.show();
+            QCoreApplication::processEvents();
+            fenetre.compteurs.clear();
+            w.findChild<QToolButton*>(PreviewWindow::IMPRIMER)->click();
+            EXPECT_EQ(compteurDansDialogue, 2) << "the preview's count and the print's";
+        });
     };
     services.Apercu(nullptr, fenetre);
     EXPECT_EQ(PagesPdf(pdf), 2);

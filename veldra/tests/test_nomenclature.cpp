@@ -31,6 +31,7 @@
 #include "elements/Elements.h"
 #include "generation/GenereProgramme.h"
 #include "nomenclature/Dessin.h"
+#include "FauxInterlocuteur.h"
 #include "nomenclature/TComposant.h"
 #include "nomenclature/TNomDoc.h"
 #include "nomenclature/TNomGraf.h"
@@ -77,30 +78,28 @@ SelectionCible Cible(const Dossier& d, const std::string& nom = "PO", char carte
     return s;
 }
 
-// The questions of the document, answered and recorded; the defaults come
-// back afterwards.
-struct Reponses {
-    explicit Reponses(int reponse)
-        : question(TNomDoc::Question), erreur(TNomDoc::Erreur), ouvre(TComposant::Ouvre)
+// The user: the questions of the document answered and recorded, and the
+// component dialogs filled in.
+struct Reponses : FauxInterlocuteur {
+    explicit Reponses(int reponse) { reponseSinon = QMessageBox::StandardButton(reponse); }
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icone, const QString& t, const QString& x,
+                                        QMessageBox::StandardButtons boutons,
+                                        QMessageBox::StandardButton defaut) override
     {
-        TNomDoc::Question = [this, reponse](const QString& t, const QString& x) {
+        if (icone == QMessageBox::Question) {
             titres << t;
             questions << x;
-            return reponse;
-        };
-        TNomDoc::Erreur = [this](const QString&, const QString& x) { erreurs << x; };
-    }
-    ~Reponses()
-    {
-        TNomDoc::Question = question;
-        TNomDoc::Erreur = erreur;
-        TComposant::Ouvre = ouvre;
+        } else {
+            erreurs << x;
+        }
+        return FauxInterlocuteur::Message(parent, icone, t, x, boutons, defaut);
     }
     // The next component dialogs get these texts and are confirmed (or
     // cancelled); the records they were opened on are kept.
     void Edite(const QString& label, const QString& designation, bool confirme = true)
     {
-        TComposant::Ouvre = [=, this](TComposant& d) {
+        repond = [=, this](QDialog& q) {
+            auto& d = dynamic_cast<TComposant&>(q);
             ouverts.push_back(d.findChild<QLineEdit*>("101")->text());
             d.findChild<QLineEdit*>("101")->setText(label);
             d.findChild<QLineEdit*>("102")->setText(designation);
@@ -111,16 +110,20 @@ struct Reponses {
         };
     }
     QStringList titres, questions, erreurs, ouverts;
-    std::function<int(const QString&, const QString&)> question;
-    std::function<void(const QString&, const QString&)> erreur;
-    std::function<int(TComposant&)> ouvre;
 };
+
+// Nobody asked anything expected: whatever is asked is declined.
+Interlocuteur& Silencieux()
+{
+    static Reponses r(QMessageBox::No);
+    return r;
+}
 
 // A target nomenclature view over the fixture file.
 struct Vue {
-    Vue(const Dossier& d, const std::string& nom = "PO")
+    Vue(const Dossier& d, const std::string& nom = "PO", Interlocuteur& i = Silencieux())
     {
-        vue = std::make_unique<TNomView>(std::make_unique<TNomDoc>(nullptr, Cible(d, nom)));
+        vue = std::make_unique<TNomView>(std::make_unique<TNomDoc>(nullptr, Cible(d, nom), i));
         vue->resize(760, 420);
         vue->show();
     }
@@ -314,7 +317,7 @@ TEST_P(EditionCible, AnEditIsSavedOnlyWhenTheQuestionIsAnsweredYes)
     const auto avant = Lit(d / "p_opera.lst");
     Reponses r(reponse);
     r.Edite(U("Bouton"), U("Arrêt d'urgence"));
-    Vue v(d);
+    Vue v(d, "PO", r);
 
     // A real click on line 7: the second logical input.
     QTest::mouseClick(v.vue->viewport(), Qt::LeftButton, {}, MilieuLigne(*v.vue, 7));
@@ -352,7 +355,7 @@ TEST(EditionCible, NothingIsAskedWithoutAnEdit)
     Ecrit(d / "p_opera.lst", OctetsPop({Partie("PO", PartieComplete())}));
     Reponses r(QMessageBox::Yes);
     r.Edite(U("Autre"), U(""), false); // the dialog is cancelled
-    Vue v(d);
+    Vue v(d, "PO", r);
     QTest::mouseClick(v.vue->viewport(), Qt::LeftButton, {}, MilieuLigne(*v.vue, 6));
     QTest::mouseClick(v.vue->viewport(), Qt::RightButton, {}, MilieuLigne(*v.vue, 7));
     EXPECT_EQ(r.ouverts, QStringList{"e1"});
@@ -368,7 +371,7 @@ TEST(EditionCible, AReadOnlyPartIsNeitherEditedNorAskedAbout)
     const auto avant = Lit(d / "p_opera.lst");
     Reponses r(QMessageBox::Yes);
     r.Edite(U("Bouton"), U(""));
-    Vue v(d);
+    Vue v(d, "PO", r);
     QTest::mouseClick(v.vue->viewport(), Qt::LeftButton, {}, MilieuLigne(*v.vue, 6));
     EXPECT_TRUE(r.ouverts.isEmpty());
     // Even a document told it was edited neither asks nor writes.
@@ -385,7 +388,7 @@ TEST(EditionCible, AFailedSaveIsReportedAndKeepsTheViewAndItsEdits)
     Ecrit(d / "p_opera.lst", octets);
     Reponses r(QMessageBox::Yes);
     r.Edite(U("Bouton"), U("Capteur"));
-    Vue v(d);
+    Vue v(d, "PO", r);
     QTest::mouseClick(v.vue->viewport(), Qt::LeftButton, {}, MilieuLigne(*v.vue, 6));
     std::filesystem::remove(d / "p_opera.lst");
 
@@ -411,7 +414,7 @@ TEST(EditionCible, ATruncatedFileIsReportedAndShowsWhatWasReadWhole)
     Ecrit(d / "p_opera.lst", octets);
     Reponses r(QMessageBox::Yes);
     r.Edite(U("Bouton"), U(""));
-    Vue v(d);
+    Vue v(d, "PO", r);
     ASSERT_EQ(r.erreurs.size(), 1);
     EXPECT_TRUE(r.erreurs[0].contains(U("incomplet"))) << r.erreurs[0].toStdString();
     EXPECT_EQ(nomenclature::Nombre(nomenclature::ListeDe(*v.vue->Document().Pop(),
@@ -432,7 +435,7 @@ TEST(EditionCible, ClosingTheMdiChildAsksTheQuestion)
     Reponses r(QMessageBox::No);
     r.Edite(U("Bouton"), U(""));
     QMdiArea zone;
-    auto* vue = new TNomView(std::make_unique<TNomDoc>(nullptr, Cible(d)));
+    auto* vue = new TNomView(std::make_unique<TNomDoc>(nullptr, Cible(d), r));
     QMdiSubWindow* enfant = zone.addSubWindow(vue);
     enfant->setAttribute(Qt::WA_DeleteOnClose);
     zone.resize(800, 500);
@@ -449,7 +452,7 @@ TEST(EditionCible, ClosingTheMdiChildAsksTheQuestion)
 TEST(TComposant, CaptionsAndIdentifiers)
 {
     composant c = C(0, 0, 3, 8, "e1", B("Départ").c_str());
-    TComposant dlg(nullptr, &c);
+    TComposant dlg(Silencieux(), nullptr, &c);
     EXPECT_EQ(dlg.windowTitle(), U("Edition de composant"));
     EXPECT_EQ(dlg.findChild<QGroupBox*>("103")->title(), U("Label"));
     EXPECT_EQ(dlg.findChild<QGroupBox*>("104")->title(), U("Désignation"));
@@ -478,21 +481,19 @@ TEST(TComposant, OkWritesTheTextsAndRefusesWhatWouldBeCut)
         {"empty label refused", "e1", "", nullptr, false, "e1"},
         {"fifty characters refused", "e1", nullptr, cinquante.c_str(), false, "e1"},
     };
-    const auto avertit = TComposant::Avertit;
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
-        QStringList messages;
-        TComposant::Avertit = [&](QWidget*, const QString& m) { messages << m; };
+        FauxInterlocuteur utilisateur;
         composant c = C(2, 1, 7, 0x40, k.origine, "Designation");
         c.categorie = 9;
-        TComposant dlg(nullptr, &c);
+        TComposant dlg(utilisateur, nullptr, &c);
         if (k.label)
             dlg.findChild<QLineEdit*>("101")->setText(U(k.label));
         if (k.designation)
             dlg.findChild<QLineEdit*>("102")->setText(U(k.designation));
         dlg.accept();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, k.accepte);
-        EXPECT_EQ(messages.size(), k.accepte ? 0 : 1);
+        EXPECT_EQ(utilisateur.Textes().size(), k.accepte ? 0 : 1);
         EXPECT_EQ(LitChamp(c.label), k.labelFinal);
         if (!k.accepte) {
             EXPECT_EQ(LitChamp(c.designation), "Designation");
@@ -505,7 +506,6 @@ TEST(TComposant, OkWritesTheTextsAndRefusesWhatWouldBeCut)
         EXPECT_EQ(c.indice, 7);
         EXPECT_EQ(c.masque, 0x40);
     }
-    TComposant::Avertit = avertit;
 }
 
 // ---- the document ----
@@ -513,7 +513,7 @@ TEST(TComposant, OkWritesTheTextsAndRefusesWhatWouldBeCut)
 TEST(TNomDoc, Properties)
 {
     Dossier d("nom-proprietes");
-    TNomDoc doc(nullptr, Cible(d, "Presse"));
+    TNomDoc doc(nullptr, Cible(d, "Presse"), Silencieux());
     EXPECT_EQ(doc.PropertyCount(), 8);
     struct Cas {
         int index;
@@ -558,8 +558,7 @@ TEST(TNomDoc, WithoutASelectionTheSettingsStoreNamesThePart)
         r.Ecrit(Reglages::CLE_CIBLE, "P_OPERA", "Presse");
         ASSERT_TRUE(r.Sauve());
     }
-    ASSERT_TRUE(SelectionCible::Courante().donnees.empty());
-    TNomView vue(std::make_unique<TNomDoc>());
+    TNomView vue(std::make_unique<TNomDoc>(nullptr, Silencieux()));
     ASSERT_NE(vue.Document().Pop(), nullptr);
     EXPECT_EQ(vue.Document().Pop()->LNbel(0, 0), 1);
     EXPECT_EQ(vue.Document().LCarte(), 3);
@@ -633,7 +632,7 @@ TEST(TNomGraf, ListsTheVariablesOfTheLastGeneration)
 TEST(TNomGraf, OnlyAGeneratedDiagramOpensIt)
 {
     Dossier d("nom-graf-non");
-    TNomDoc cible(nullptr, Cible(d));
+    TNomDoc cible(nullptr, Cible(d), Silencieux());
     EXPECT_FALSE(TNomGraf::Disponible(nullptr));
     EXPECT_FALSE(TNomGraf::Disponible(&cible));
     EXPECT_EQ(TNomGraf::Cree(nullptr), nullptr);
@@ -767,7 +766,8 @@ TEST(PagesNomenclature, MaximumSizeWhilePrinting)
     Dossier d("nom-taille");
     Vue v(d);
     int compteur = 0;
-    ServicesImpression impression(compteur);
+    FauxInterlocuteur utilisateurImpression;
+    ServicesImpression impression(compteur, utilisateurImpression);
     v.vue->SuitImpression(&impression);
     {
         ImpressionEnCours enCours(compteur);

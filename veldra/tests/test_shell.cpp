@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -24,16 +25,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 #include "Commandes.h"
+#include "FauxInterlocuteur.h"
 #include "FenetreAide.h"
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
 #include "Textes.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "edition/Edition.h"
 #include "Traductions.h"
 #include "veldraAboutDlg.h"
 #include "veldraApp.h"
@@ -58,27 +62,46 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(reglages);
         }
-        app = std::make_unique<veldraApp>();
+        app = std::make_unique<veldraApp>(&utilisateur);
         app->InitMainWindow();
         frame = app->Frame();
         frame->show();
         gestionnaire = app->Gestionnaire();
-        // Nobody is there to answer: the tests answer and remember the questions.
-        gestionnaire->dialogues.question = [this](QWidget*, const QString& t) {
-            questions << t;
-            return reponse;
-        };
-        gestionnaire->dialogues.information = [this](QWidget*, const QString& t) { messages << t; };
-        gestionnaire->dialogues.erreur = [this](QWidget*, const QString& t) { messages << t; };
-        gestionnaire->dialogues.enregistrerSous = [this](QWidget*, const QString&) { return cheminSous; };
-        gestionnaire->dialogues.ouvrir = [this](QWidget*) { return cheminOuvrir; };
     }
     void TearDown() override
     {
-        if (gestionnaire)
-            gestionnaire->dialogues.question = [](QWidget*, const QString&) { return int(QMessageBox::No); };
+        reponse = QMessageBox::No;
         app.reset();
     }
+    // Nobody is there to answer: the tests answer and remember the questions.
+    struct Utilisateur : FauxInterlocuteur {
+        explicit Utilisateur(Shell& s) : shell(s) {}
+        QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override
+        {
+            FauxInterlocuteur::Message(parent, icone, titre, texte, boutons, defaut);
+            if (icone != QMessageBox::Question) {
+                shell.messages << texte;
+                return QMessageBox::Ok;
+            }
+            shell.questions << texte;
+            return QMessageBox::StandardButton(shell.reponse);
+        }
+        QString NomAOuvrir(QWidget* p, const QString& titre, const QString& filtres) override
+        {
+            FauxInterlocuteur::NomAOuvrir(p, titre, filtres);
+            return shell.cheminOuvrir;
+        }
+        QString NomAEnregistrer(QWidget* p, const QString& titre, const QString& suggestion, const QString& filtres,
+                                const QString& suffixe) override
+        {
+            const QString nom = FauxInterlocuteur::NomAEnregistrer(p, titre, suggestion, filtres, suffixe);
+            return nom.isEmpty() ? shell.cheminSous : nom;
+        }
+        Shell& shell;
+    };
+    Utilisateur utilisateur{*this};
     QString Copie(const QString& exemple)
     {
         const QString cible = dossier.filePath(exemple);
@@ -313,6 +336,72 @@ TEST_F(Shell, ClosingAChangedDiagramAsksFirst)
     EXPECT_TRUE(questions.isEmpty());
 }
 
+// What the document manager asks is put as it always was: the close
+// question's box (caption, icon, buttons, Yes by default) and the file
+// choices with their filters and proposed names.
+TEST_F(Shell, QuestionsAndFileChoicesKeepTheirBoxes)
+{
+    Demarre();
+    frame->Commande(cmd::NOUVEAU);
+    gestionnaire->DocumentCourant()->Modif();
+    reponse = QMessageBox::Cancel;
+    frame->Commande(cmd::FERMER);
+    ASSERT_EQ(utilisateur.messages.size(), 1u);
+    const auto& q = utilisateur.messages[0];
+    EXPECT_EQ(q.icone, QMessageBox::Question);
+    EXPECT_EQ(q.titre, "Veldra");
+    EXPECT_EQ(q.boutons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    const QString grafcet = QString::fromUtf8(textes::FILTRE_GRAFCET);
+    frame->Commande(cmd::SAUVEGARDER_SOUS);
+    frame->Commande(cmd::OUVRIR);
+    frame->Commande(cmd::EXPORTER);
+    ASSERT_EQ(utilisateur.demandesNoms.size(), 3u);
+    EXPECT_EQ(utilisateur.demandesNoms[0].filtres, grafcet);
+    EXPECT_EQ(utilisateur.demandesNoms[1].filtres,
+              grafcet + ";;" + QString::fromUtf8(textes::FILTRE_NOMENCLATURE));
+    EXPECT_EQ(utilisateur.demandesNoms[2].titre, "Exporter le grafcet");
+    EXPECT_EQ(utilisateur.demandesNoms[2].suggestion, "grafcet.svg");
+}
+
+// The real interlocutor shows the box it is given and answers the button
+// the user pressed; Enter presses the default one.
+TEST(InterlocuteurQt, MessageShowsTheBoxAndGivesTheButtonPressed)
+{
+    const struct {
+        const char* nom;
+        QMessageBox::StandardButton clic; // NoButton: Enter
+        QMessageBox::StandardButton attendu;
+    } cas[] = {
+        {"No clicked", QMessageBox::No, QMessageBox::No},
+        {"Cancel clicked", QMessageBox::Cancel, QMessageBox::Cancel},
+        {"Enter", QMessageBox::NoButton, QMessageBox::Yes},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        bool vue = false;
+        QTimer::singleShot(0, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite)
+                return;
+            vue = true;
+            EXPECT_EQ(boite->windowTitle(), "Veldra");
+            EXPECT_EQ(boite->text(), "Le texte");
+            EXPECT_EQ(boite->icon(), QMessageBox::Question);
+            EXPECT_EQ(boite->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (c.clic == QMessageBox::NoButton)
+                QTest::keyClick(boite, Qt::Key_Return);
+            else
+                boite->button(c.clic)->click();
+        });
+        InterlocuteurQt i;
+        EXPECT_EQ(i.Question(nullptr, "Veldra", "Le texte", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::Yes),
+                  c.attendu);
+        EXPECT_TRUE(vue);
+    }
+}
+
 TEST_F(Shell, SavingAnUnchangedDiagramSaysSo)
 {
     Demarre();
@@ -372,12 +461,10 @@ TEST_F(Shell, ExportGivesTheChartAsSvgPngAndPdf)
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray attendu = golden.readAll();
 
-    QString demande;
-    gestionnaire->dialogues.exporter = [&](QWidget*, const QString& suggestion) {
-        demande = suggestion;
-        return dossier.filePath("image.svg");
-    };
+    utilisateur.noms = {dossier.filePath("image.svg")};
     frame->Action(cmd::EXPORTER)->trigger();
+    ASSERT_FALSE(utilisateur.demandesNoms.empty());
+    const QString demande = utilisateur.demandesNoms.back().suggestion;
     EXPECT_EQ(QFileInfo(demande).fileName(), QStringLiteral("complet.svg"));
     QFile svg(dossier.filePath("image.svg"));
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
@@ -505,7 +592,7 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
     liste.write(octets);
     liste.close();
     Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + dossier.path().toUtf8() + "/\n");
-    app->lanceDialogue = [](QDialog& d) {
+    utilisateur.repond = [](QDialog& d) {
         auto* cartes = d.findChild<QComboBox*>("102");
         if (!cartes)
             return 2;
@@ -524,7 +611,7 @@ TEST_F(Shell, ChoosingACardWritesTheSettingAndTheCaption)
     Demarre();
     EXPECT_EQ(A(cmd::CARTE)->text(), "ORBAN");
     // Cancelled: nothing changes.
-    app->lanceDialogue = [](QDialog&) { return 2; };
+    utilisateur.repond = [](QDialog&) { return 2; };
     frame->Commande(cmd::CARTE);
     EXPECT_EQ(A(cmd::CARTE)->text(), "ORBAN");
 }
@@ -558,6 +645,36 @@ TEST_F(Shell, OpeningAFileOfNoKnownTypeSaysSo)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("notes.txt")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral(".gra")));
     EXPECT_TRUE(app->Client()->subWindowList().isEmpty());
+}
+
+// The element dialogs a view opens reach the application's user and its
+// selected target: the receptivity dialog's name list offers the inputs of
+// the operative part chosen for the application.
+TEST_F(Shell, NameListsOfTheViewsDialogsOfferTheSelectedPartsInputs)
+{
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=0\nP_OPERA=Chariot\n");
+    veldraWindowView* vue = gestionnaire->Nouveau();
+    Grafcet* g = vue->Document().PGraf();
+    TPoint p(100, 40);
+    g->Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    g->Ajoute(TRANSITION, p, ETAPE_INITIALE);
+
+    QStringList noms;
+    utilisateur.repond = [&](QDialog& d) {
+        if (auto* liste = d.findChild<QListWidget*>("101")) {
+            for (int i = 0; i < liste->count(); ++i)
+                noms << liste->item(i)->text();
+        } else if (auto* bouton = d.findChild<QAbstractButton*>("102")) {
+            bouton->click(); // the receptivity dialog's name list
+        }
+        return 2;
+    };
+    edition::PresseTexte(*vue, TPoint(100, 80));
+    EXPECT_TRUE(noms.contains("dcy")) << noms.join(" ").toStdString();
+    EXPECT_TRUE(noms.contains("a0"));
+    EXPECT_FALSE(noms.contains("AVANCE")) << "an output";
 }
 
 TEST_F(Shell, FermerClosesANomenclatureWindow)

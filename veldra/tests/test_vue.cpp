@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "FauxInterlocuteur.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "elements/Textes.h"
-#include "vue/CadreSelection.h"
-#include "vue/Select.h"
+#include "dessin/CadreSelection.h"
+#include "dessin/Select.h"
 #include "impression/ServicesImpression.h"
-#include "vue/SurfaceQt.h"
+#include "dessin/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
 namespace {
@@ -330,7 +331,8 @@ TEST(ConstructionVue, PrintingAllowsAPageSizedView)
     Vue v;
     const QSize ecran = v.vue->TailleMaximale();
     int compteur = 0;
-    ServicesImpression impression(compteur);
+    FauxInterlocuteur utilisateurImpression;
+    ServicesImpression impression(compteur, utilisateurImpression);
     v.vue->SuitImpression(&impression);
     {
         ImpressionEnCours enCours(compteur);
@@ -447,7 +449,8 @@ TEST(PeintureVue, PrintingDrawsThePageWithoutTheViewsMapping)
     v.vue->MetMode(edition::Mode::SELECTION);
     v.vue->Selectionne(QRegion(0, 0, 60, 60));
     int compteur = 0;
-    ServicesImpression impression(compteur);
+    FauxInterlocuteur utilisateurImpression;
+    ServicesImpression impression(compteur, utilisateurImpression);
     v.vue->SuitImpression(&impression);
     QImage page(300, 300, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -15,9 +15,9 @@
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "rendu/SurfaceSvg.h"
-#include "vue/CadreSelection.h"
-#include "vue/Select.h"
-#include "vue/SurfaceQt.h"
+#include "dessin/CadreSelection.h"
+#include "dessin/Select.h"
+#include "dessin/SurfaceQt.h"
 #include "edition/Edition.h"
 #include "Interlocuteur.h"
 #include "impression/EtatImpression.h"
@@ -176,6 +176,8 @@ int veldraWindowView::OuvreDialogue(QDialog& dialogue)
         return interlocuteur->Dialogue(dialogue);
     return InterlocuteurQt().Dialogue(dialogue);
 }
+
+SelectionCible veldraWindowView::CibleChoisie() const { return sourceCible ? sourceCible() : SelectionCible(); }
 
 void veldraWindowView::AbandonneGeste()
 {

@@ -49,6 +49,9 @@ public:
     void AbandonneGeste();
     // How the element dialogs are run (none: modally, by their own loop).
     void MetInterlocuteur(Interlocuteur* i) { interlocuteur = i; }
+    // Where the element dialogs read the selected target (the application's
+    // selection); empty: no operative part.
+    void MetSourceCible(std::function<SelectionCible()> source) { sourceCible = std::move(source); }
 
     // The canvas of the editing tools.
     Grafcet* Graphe() const override;
@@ -68,6 +71,8 @@ public:
     void OteCadre() override;
     QWidget* Fenetre() override { return this; }
     int OuvreDialogue(QDialog& dialogue) override;
+    Interlocuteur* InterlocuteurDialogues() override { return interlocuteur; }
+    SelectionCible CibleChoisie() const override;
 
     // Device point of a diagram point, and the diagram point under a device
     // point (integer division truncating towards zero), with the scroll offset.
@@ -161,6 +166,7 @@ private:
     edition::Suivi Tracking = edition::Suivi::AUCUN;
     std::unique_ptr<Select> Tracker;
     Interlocuteur* interlocuteur = nullptr;
+    std::function<SelectionCible()> sourceCible;
 
     bool EnImpression() const;
     // The scroll bars' ranges: the drawing area at the zoom factor, less the

@@ -1,4 +1,4 @@
-#include "vue/CadreSelection.h"
+#include "dessin/CadreSelection.h"
 
 #include <QPainter>
 #include <QPainterPath>

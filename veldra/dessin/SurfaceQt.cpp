@@ -1,4 +1,4 @@
-#include "vue/SurfaceQt.h"
+#include "dessin/SurfaceQt.h"
 
 
 #include <QFontMetricsF>

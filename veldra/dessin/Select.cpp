@@ -1,4 +1,4 @@
-#include "vue/Select.h"
+#include "dessin/Select.h"
 
 #include <QPaintEngine>
 #include <QPainter>
