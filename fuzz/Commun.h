@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace fuzz {
@@ -31,6 +32,20 @@ inline void Ecrit(const std::string& chemin, const std::uint8_t* donnees, std::s
     if (taille > 0 && std::fwrite(donnees, 1, taille, f) != taille)
         std::abort();
     std::fclose(f);
+}
+
+// The bytes of a file; none when it cannot be read.
+inline std::vector<unsigned char> Lit(const std::string& chemin)
+{
+    std::vector<unsigned char> octets;
+    FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f)
+        return octets;
+    unsigned char tampon[4096];
+    for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;)
+        octets.insert(octets.end(), tampon, tampon + n);
+    std::fclose(f);
+    return octets;
 }
 
 // A property the target checks has failed: stop as a crash does, saying why.

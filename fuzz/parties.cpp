@@ -8,23 +8,6 @@
 #include "cible/FichierParties.h"
 #include "conteneurs/POpera.h"
 
-namespace {
-
-std::vector<unsigned char> Contenu(const std::string& chemin)
-{
-    std::vector<unsigned char> octets;
-    FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f)
-        return octets;
-    unsigned char tampon[4096];
-    for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;)
-        octets.insert(octets.end(), tampon, tampon + n);
-    std::fclose(f);
-    return octets;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
     const std::string chemin = fuzz::Dossier() + "p_opera.lst";
@@ -39,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         std::string conf;
         pop.EConf(conf);
     }
-    const std::vector<unsigned char> avant = Contenu(chemin);
+    const std::vector<unsigned char> avant = fuzz::Lit(chemin);
     composant c{};
     std::snprintf(c.label, sizeof c.label, "%s", "dcy");
     const auto ajout = fichierparties::Ajoute(chemin, 3, "Essai", {c});
-    if (!complet && Contenu(chemin) != avant)
+    if (!complet && fuzz::Lit(chemin) != avant)
         fuzz::Echec("a damaged operative-part file was rewritten");
     if (ajout == fichierparties::Resultat::Fait) {
         std::vector<fichierparties::Partie> apres;
@@ -54,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             fuzz::Echec("the part just appended cannot be removed");
         // An empty file is an empty list: it comes back as its count of 0.
         const std::vector<unsigned char> vide{0, 0};
-        if (Contenu(chemin) != (avant.empty() ? vide : avant))
+        if (fuzz::Lit(chemin) != (avant.empty() ? vide : avant))
             fuzz::Echec("appending then removing a part changed the file");
     }
     return 0;
