@@ -67,7 +67,6 @@ std::string Prefixe(char prefixe, int m)
 // The numbers of a term are read whole (hexa::LitEntier): one that does
 // not fit 32 bits is never cut to its low bits, which would name another
 // memory or another value than the text says.
-bool LitNombre(const std::string& texte, int base, long long& out) { return hexa::LitEntier(texte, base, out); }
 
 // Memory and word numbers go into one-byte fields: a larger one would name
 // another memory, so the term is refused instead.
@@ -133,25 +132,25 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         long long n = 0;
         if (!carteH) {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            LitNombre(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
+            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
             if (memoire ? !NumeroValide(n) : !TientOctet(n))
                 return false;
             out += "V" + hexa::X1(cmp.code) + (memoire ? "1" : "0") + hexa::X2(static_cast<int>(n & 0xFF));
         } else if (i == 24) { // the 16-bit channel
             if (!cmp.comparande.empty() && cmp.comparande[0] == 'w') {
-                LitNombre(cmp.comparande.substr(1), 10, n);
+                hexa::LitEntier(cmp.comparande.substr(1), 10, n);
                 if (!NumeroValide(n))
                     return false;
                 out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(static_cast<int>(n));
             } else {
-                LitNombre(cmp.comparande, 10, n);
+                hexa::LitEntier(cmp.comparande, 10, n);
                 if (!TientMot(n))
                     return false;
                 out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "0" + hexa::X4(static_cast<int>(n));
             }
         } else {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            LitNombre(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
+            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
             if (memoire ? !NumeroValide(n) : !TientOctet(n))
                 return false;
             out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
@@ -165,7 +164,7 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         long long n = 0;
         switch (terme[0]) {
         case 'b': {
-            if (!LitNombre(terme.substr(1), 10, n) || n < 0 || n / 8 > 0xFF)
+            if (!hexa::LitEntier(terme.substr(1), 10, n) || n < 0 || n / 8 > 0xFF)
                 return false;
             const int b = static_cast<int>(n / 8);
             const int k = 1 << (n % 8);
@@ -182,20 +181,20 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         case 'm':
         case 'w': {
             Comparaison cmp;
-            if (!LitNombre(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
+            if (!hexa::LitEntier(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
                 return false;
             const int numero = static_cast<int>(n);
             const bool mot = terme[0] == 'w';
             long long v = 0;
             if (mot) {
-                LitNombre(cmp.comparande, 16, v);
+                hexa::LitEntier(cmp.comparande, 16, v);
                 if (!TientMot(v))
                     return false;
                 out += "W" + hexa::X2(numero) + hexa::X1(cmp.code) + hexa::X4(static_cast<int>(v));
                 Renomme(comp, "W" + hexa::X2(numero), numero);
             } else {
                 const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-                LitNombre(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
+                hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
                 if (memoire ? !NumeroValide(v) : !TientOctet(v))
                     return false;
                 out += "M" + hexa::X2(numero) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
@@ -216,7 +215,7 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
                 || terme[p + 1] < '0' || terme[p + 1] > '9')
                 return false;
             long long d = 0;
-            LitNombre(terme.substr(p + 1), 10, d);
+            hexa::LitEntier(terme.substr(p + 1), 10, d);
             if (!TientMot(d))
                 return false;
             out += "U" + hexa::X2(i) + hexa::X4(static_cast<int>(d));
