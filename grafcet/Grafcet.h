@@ -257,7 +257,9 @@ private:
     void CompileActions(Action& bloc, std::string& out, std::string& conditions, int& compteur,
                         POpera* pop, bool& ok);
     short RangDe(const SGrafcet* e, short type) const;
-    std::vector<TPoint> Branches(bool divergence, TPoint p, short n);
+    // Where the branches drawn touch a divergence or convergence bar, in
+    // list order (see EstBrancheDe), whatever its link count says.
+    std::vector<TPoint> Branches(const SGrafcet& barre);
 
     std::vector<std::string> erreurs;
     ListV variables;

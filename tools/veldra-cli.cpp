@@ -24,7 +24,12 @@ int LitDiagramme(const std::string& chemin, Grafcet& g)
         std::cerr << "veldra-cli: " << chemin << " : " << lecture.Raison() << '\n';
         return STATUT_ILLISIBLE;
     }
-    switch (lecture.Lit(g)) {
+    const LectureDiagramme::Resultat resultat = lecture.Lit(g);
+    // A bar whose link count disagrees with its branches is told, once, and
+    // the command goes on: the count is kept as read.
+    if (resultat != LectureDiagramme::Resultat::ErreurLecture && !lecture.AvertissementLiaisons().empty())
+        std::cerr << "veldra-cli: avertissement : " << chemin << " : " << lecture.AvertissementLiaisons() << '\n';
+    switch (resultat) {
     case LectureDiagramme::Resultat::Complet:
         return STATUT_OK;
     case LectureDiagramme::Resultat::Incomplet:

@@ -124,6 +124,10 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
         interlocuteur.Avertissement(fenetre, TITRE, QString::fromUtf8(textes::IMPOSSIBLE_OUVRIR) + "\n" + raison);
         return false;
     }
+    // Told once, as the document opens; the counts stay as read, so the
+    // file is saved back unchanged unless the user edits it.
+    if (!d.AvertissementLiaisons().empty())
+        interlocuteur.Avertissement(fenetre, TITRE, QString::fromStdString(d.AvertissementLiaisons()) + "\n" + absolu);
     Retient(absolu);
     return true;
 }

@@ -55,7 +55,9 @@ public:
     float LPignon() const { return pignon; }
     // The pinion factor of the position display: entry "Pignon" of section
     // "OMBRIX" of "norimveldra.ini" in the current directory, 52.7787 when
-    // the file, the entry or a usable number is missing.
+    // the file, the entry or a usable number is missing. The value is read
+    // by LitReel: one sign at most, before the number ("0x-1" reads as 0),
+    // and a number too small for a float reads as 0 ("1e-50").
     static float LitPignon();
 
 private:

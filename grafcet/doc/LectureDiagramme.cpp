@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "Grafcet.h"
+#include "doc/LiaisonsBarres.h"
 #include "io/EcritureSure.h"
 
 LectureDiagramme::LectureDiagramme(std::string c) : chemin(std::move(c)) {}
@@ -51,6 +52,7 @@ LectureDiagramme::Acces LectureDiagramme::Ouvre(bool accepteFlux)
 LectureDiagramme::Resultat LectureDiagramme::Lit(Grafcet& g)
 {
     raison.clear();
+    avertissementLiaisons.clear();
     if (!f) {
         raison = RaisonSysteme(EBADF);
         return Resultat::ErreurLecture;
@@ -65,5 +67,6 @@ LectureDiagramme::Resultat LectureDiagramme::Lit(Grafcet& g)
         raison = RaisonSysteme(err != 0 ? err : EIO);
         return Resultat::ErreurLecture;
     }
+    avertissementLiaisons = MessageEcartsLiaisons(g, EcartsLiaisons(g));
     return complet ? Resultat::Complet : Resultat::Incomplet;
 }

@@ -44,9 +44,15 @@ public:
     // Why Ouvre did not answer Ouvert, or why Lit failed, in French and
     // without the path; empty otherwise.
     const std::string& Raison() const { return raison; }
+    // After Lit: the bars of the diagram whose stored link count is not the
+    // number of branches that touch them, told in French (UTF-8) without the
+    // path, one line per bar (see MessageEcartsLiaisons); empty when every
+    // count agrees. The counts themselves are kept as read.
+    const std::string& AvertissementLiaisons() const { return avertissementLiaisons; }
 
 private:
     std::string chemin;
     std::string raison;
+    std::string avertissementLiaisons;
     FILE* f = nullptr;
 };

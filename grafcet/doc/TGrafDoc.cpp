@@ -58,6 +58,7 @@ bool TGrafDoc::OuvreLecture(LectureDiagramme& lecture, bool& absent)
 void TGrafDoc::Lit(LectureDiagramme& lecture)
 {
     const LectureDiagramme::Resultat r = lecture.Lit(*graf);
+    avertissementLiaisons = lecture.AvertissementLiaisons();
     charge = true;
     incomplet = r != LectureDiagramme::Resultat::Complet;
     if (r == LectureDiagramme::Resultat::ErreurLecture)
@@ -70,6 +71,7 @@ bool TGrafDoc::Open(short, const char* path)
 {
     erreur.clear();
     incomplet = false;
+    avertissementLiaisons.clear();
     if (path)
         SetDocPath(path);
     if (!graf) {

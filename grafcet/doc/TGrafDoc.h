@@ -71,6 +71,11 @@ public:
     // Why the last Open, Commit or Revert failed or read an incomplete file, in
     // French; empty when it went well.
     const std::string& DerniereErreur() const { return erreur; }
+    // What the last Open (or Revert) found of the bars whose stored link
+    // count disagrees with the branches drawn, in French; empty when every
+    // count agrees. The counts are kept as read, so an open and a save
+    // without a change leave the file's bytes alone.
+    const std::string& AvertissementLiaisons() const { return avertissementLiaisons; }
 
     int PropertyCount() const override;
     int FindProperty(const char* name) const override;
@@ -94,4 +99,5 @@ private:
     bool generer = false;
     bool incomplet = false;
     std::string erreur;
+    std::string avertissementLiaisons;
 };

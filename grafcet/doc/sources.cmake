@@ -5,4 +5,6 @@ target_sources(grafcet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TGrafDoc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LectureDiagramme.h
   ${CMAKE_CURRENT_LIST_DIR}/LectureDiagramme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LiaisonsBarres.h
+  ${CMAKE_CURRENT_LIST_DIR}/LiaisonsBarres.cpp
 )

@@ -2,6 +2,8 @@
 // ".") of terms read left to right; a term may carry a negation or an edge
 // prefix. Each term compiles to a coded record against the operative part,
 // and every component met is registered in the diagram's variable list.
+#include <climits>
+
 #include "Grafcet.h"
 #include "conteneurs/ListV.h"
 #include "conteneurs/POpera.h"
@@ -62,14 +64,23 @@ std::string Prefixe(char prefixe, int m)
     }
 }
 
+// The numbers of a term are read whole (hexa::LitEntier): one that does
+// not fit 32 bits is never cut to its low bits, which would name another
+// memory or another value than the text says.
+
 // Memory and word numbers go into one-byte fields: a larger one would name
 // another memory, so the term is refused instead.
-bool NumeroValide(int k) { return k >= 0 && k <= 0xFF; }
+bool NumeroValide(long long k) { return k >= 0 && k <= 0xFF; }
 
-// A constant for a field of `chiffres` hexadecimal digits: a larger one would
-// be cut or would push the record's next fields along. Negative constants
-// keep their two's complement as they always did.
-bool Tient(int v, int chiffres) { return v < 0 || v < (1 << (4 * chiffres)); }
+// A constant for a one-byte field (two digits): up to 0xFF. A negative one
+// keeps its two's complement's low byte, as it always did, down to the
+// smallest 32-bit integer.
+bool TientOctet(long long v) { return v >= INT_MIN && v <= 0xFF; }
+
+// A constant for a field of four digits: 0 to 0xFFFF. A larger one would
+// push the record's next fields along, and a negative one would write its
+// 32-bit two's complement, eight digits: both are refused.
+bool TientMot(long long v) { return v >= 0 && v <= 0xFFFF; }
 
 void Inscrit(ListV* vars, const Composant& c)
 {
@@ -117,52 +128,51 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         Comparaison cmp;
         if (!TrouveComparaison(terme, cmp))
             return false;
-        int n = 0;
+        // A comparand with no digit reads as 0, as it always did.
+        long long n = 0;
         if (!carteH) {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
-            if (memoire ? !NumeroValide(n) : !Tient(n, 2))
+            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
+            if (memoire ? !NumeroValide(n) : !TientOctet(n))
                 return false;
-            out += "V" + hexa::X1(cmp.code) + (memoire ? "1" : "0") + hexa::X2(n & 0xFF);
+            out += "V" + hexa::X1(cmp.code) + (memoire ? "1" : "0") + hexa::X2(static_cast<int>(n & 0xFF));
         } else if (i == 24) { // the 16-bit channel
             if (!cmp.comparande.empty() && cmp.comparande[0] == 'w') {
-                hexa::Lit(cmp.comparande.substr(1), 10, n);
+                hexa::LitEntier(cmp.comparande.substr(1), 10, n);
                 if (!NumeroValide(n))
                     return false;
-                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(n);
+                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(static_cast<int>(n));
             } else {
-                hexa::Lit(cmp.comparande, 10, n);
-                if (!Tient(n, 4))
+                hexa::LitEntier(cmp.comparande, 10, n);
+                if (!TientMot(n))
                     return false;
-                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "0" + hexa::X4(n);
+                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "0" + hexa::X4(static_cast<int>(n));
             }
         } else {
             const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
-            if (memoire ? !NumeroValide(n) : !Tient(n, 2))
+            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
+            if (memoire ? !NumeroValide(n) : !TientOctet(n))
                 return false;
             out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
-                   + hexa::X2(n & 0xFF);
+                   + hexa::X2(static_cast<int>(n & 0xFF));
         }
         Inscrit(vars, comp);
         return true;
     }
 
     case natures::INTERNE: { // bit, memory byte, timer, word
-        int n = 0;
+        long long n = 0;
         switch (terme[0]) {
         case 'b': {
-            if (!hexa::Lit(terme.substr(1), 10, n) || n < 0)
+            if (!hexa::LitEntier(terme.substr(1), 10, n) || n < 0 || n / 8 > 0xFF)
                 return false;
-            const int b = n / 8;
+            const int b = static_cast<int>(n / 8);
             const int k = 1 << (n % 8);
-            if (b > 0xFF)
-                return false;
             out += "B" + hexa::X2(b) + hexa::X2(k);
             composant nouveau = comp.LComposant();
             nouveau.indice = static_cast<unsigned char>(b);
             nouveau.masque = static_cast<unsigned char>(k);
-            EcritChamp(nouveau.label, "B" + hexa::X2(n));
+            EcritChamp(nouveau.label, "B" + hexa::X2(static_cast<int>(n)));
             comp.MComposant(nouveau);
             out += Prefixe(prefixe, k);
             Inscrit(vars, comp);
@@ -171,24 +181,25 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         case 'm':
         case 'w': {
             Comparaison cmp;
-            if (!hexa::Lit(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
+            if (!hexa::LitEntier(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
                 return false;
+            const int numero = static_cast<int>(n);
             const bool mot = terme[0] == 'w';
-            int v = 0;
+            long long v = 0;
             if (mot) {
-                hexa::Lit(cmp.comparande, 16, v);
-                if (!Tient(v, 4))
+                hexa::LitEntier(cmp.comparande, 16, v);
+                if (!TientMot(v))
                     return false;
-                out += "W" + hexa::X2(n) + hexa::X1(cmp.code) + hexa::X4(v);
-                Renomme(comp, "W" + hexa::X2(n), n);
+                out += "W" + hexa::X2(numero) + hexa::X1(cmp.code) + hexa::X4(static_cast<int>(v));
+                Renomme(comp, "W" + hexa::X2(numero), numero);
             } else {
                 const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-                hexa::Lit(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
-                if (memoire ? !NumeroValide(v) : !Tient(v, 2))
+                hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
+                if (memoire ? !NumeroValide(v) : !TientOctet(v))
                     return false;
-                out += "M" + hexa::X2(n) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
-                       + hexa::X2(v & 0xFF);
-                Renomme(comp, "M" + hexa::X2(n), n);
+                out += "M" + hexa::X2(numero) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
+                       + hexa::X2(static_cast<int>(v & 0xFF));
+                Renomme(comp, "M" + hexa::X2(numero), numero);
             }
             Inscrit(vars, comp);
             return true;
@@ -203,11 +214,11 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
             if (p >= terme.size() || terme[p] != '/' || p + 1 >= terme.size()
                 || terme[p + 1] < '0' || terme[p + 1] > '9')
                 return false;
-            int d = 0;
-            hexa::Lit(terme.substr(p + 1), 10, d);
-            if (!Tient(d, 4))
+            long long d = 0;
+            hexa::LitEntier(terme.substr(p + 1), 10, d);
+            if (!TientMot(d))
                 return false;
-            out += "U" + hexa::X2(i) + hexa::X4(d);
+            out += "U" + hexa::X2(i) + hexa::X4(static_cast<int>(d));
             if (prefixe == 1)
                 out += "X01";
             Inscrit(vars, comp);

@@ -4,6 +4,7 @@
 
 #include "Grafcet.h"
 #include "conteneurs/POpera.h"
+#include "doc/LiaisonsBarres.h"
 #include "elements/Elements.h"
 #include "generation/Hexa.h"
 
@@ -65,22 +66,22 @@ void Grafcet::InitVI(POpera* pop)
     }
 }
 
-std::vector<TPoint> Grafcet::Branches(bool divergence, TPoint p, short n)
+std::vector<TPoint> Grafcet::Branches(const SGrafcet& barre)
 {
-    // All the branches are listed before any is followed: following one may
-    // enumerate the branches of another bar, which clears the marks.
-    // A count above the branches there (a damaged file) ends the list at
-    // the last branch found: none is followed twice.
+    // Every branch drawn is followed, in list order, whatever link count the
+    // bar holds: chain editing can leave a count below the branches (a
+    // deletion may take the link of a branch that stays on its bar), and a
+    // damaged file a count above them. The count is kept for the editing
+    // alone. Each point is where the branch touches the bar: the head's
+    // anchor for a divergence, the end's attach point for a convergence.
     RazModif();
+    const short t = barre.LType();
+    const int niveau = t == DIV_OU || t == DIV_ET ? barre.LRect().bottom : barre.LY();
     std::vector<TPoint> liste;
-    for (short k = 0; k < n; ++k) {
-        bool trouve = false;
-        const TPoint b = divergence ? LDivergence(k, n, p, &trouve) : LConvergence(k, n, p, &trouve);
-        if (!trouve)
-            break;
-        liste.push_back(b);
+    for (const auto& s : symboles) {
+        if (EstBrancheDe(barre, *s))
+            liste.emplace_back(s->LX(), niveau);
     }
-    RazModif();
     return liste;
 }
 
@@ -94,10 +95,8 @@ bool Grafcet::Successeurs(SGrafcet& e, std::string& out)
         return ERecept(dessous, out);
 
     if (type == DIV_OU) {
-        TPoint lp;
-        const short n = suivant->LLiaison(lp);
         bool ok = true;
-        const std::vector<TPoint> branches = Branches(true, lp, n);
+        const std::vector<TPoint> branches = Branches(*suivant);
         for (const TPoint& b : branches) {
             const TPoint t(b.x, b.y + 1);
             if (LType(t) == TRANSITION) {
@@ -122,9 +121,7 @@ bool Grafcet::Successeurs(SGrafcet& e, std::string& out)
         if (LType(sous) == TRANSITION && !ERecept(sous, out))
             return false;
         out += "L";
-        TPoint lp;
-        const short n = suivant->LLiaison(lp);
-        for (const TPoint& b : Branches(false, lp, n)) {
+        for (const TPoint& b : Branches(*suivant)) {
             if (b.x == e.LX())
                 continue;
             const SGrafcet* haut = LSymb(TPoint(b.x, b.y - 1));
@@ -186,10 +183,7 @@ bool Grafcet::ERecept(TPoint p, std::string& out)
         out += r + "S" + hexa::X2(cible->LNumero());
         return true;
     case DIV_ET: {
-        TPoint lp;
-        const short n = cible->LLiaison(lp);
-        lp.y -= 1;
-        for (const TPoint& b : Branches(true, lp, n)) {
+        for (const TPoint& b : Branches(*cible)) {
             SGrafcet* tete = LSymb(TPoint(b.x, b.y + 1));
             if (tete && EstEtape(tete->LType()))
                 out += r + "0" + hexa::X2(RangDe(tete, ETAPE));

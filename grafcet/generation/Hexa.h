@@ -22,6 +22,12 @@ inline std::string X8(int v) { return Champ(v, 8); }
 
 // Reads a number the way "%d" (base 10) or "%x" (base 16) does: leading
 // blanks, an optional sign, then digits. False when there is no digit.
+// What does not fit 32 bits keeps its low bits.
 bool Lit(const std::string& texte, int base, int& out);
+
+// The same, the number read whole: beyond 64 bits it stays at the largest
+// (or smallest), so that a range check refuses it rather than taking its
+// low bits for another number.
+bool LitEntier(const std::string& texte, int base, long long& out);
 
 } // namespace hexa

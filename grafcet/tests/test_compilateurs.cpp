@@ -63,6 +63,19 @@ protected:
         return pop;
     }
 
+    // Each equation compiles to its code, and says whether it compiled.
+    template <class Cas, std::size_t N>
+    void Verifie(const Cas (&cas)[N])
+    {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.equation);
+            auto pop = Pop(static_cast<char>(c.carte));
+            std::string out;
+            EXPECT_EQ(g.EEquation(out, c.equation, pop.get()), c.ok);
+            EXPECT_EQ(out, c.code);
+        }
+    }
+
     Dossier d{"veldra-compil"};
     Grafcet g;
 };
@@ -131,13 +144,63 @@ TEST_F(Compilateurs, Equations)
         {"REC", 2, "FRZ", false},     // a carriage function is not a condition
         {"ORIG", 2, "FRZ", false},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.equation);
-        auto pop = Pop(static_cast<char>(c.carte));
-        std::string out;
-        EXPECT_EQ(g.EEquation(out, c.equation, pop.get()), c.ok);
-        EXPECT_EQ(out, c.code);
-    }
+    Verifie(cas);
+}
+
+// Numbers that do not fit their field are an error of the term (the
+// receptivity is listed), never a record wider than its field nor a number
+// cut to another: 4-digit fields take 0 to FFFF, a negative number there
+// would write eight digits; a number beyond 32 bits is not cut to its low
+// bits.
+TEST_F(Compilateurs, NumbersThatDoNotFitTheirFieldAreErrorsOfTheTerm)
+{
+    const CasEquation cas[] = {
+        {"v>=300", 2, "FRZ", false},
+        {"m300>1", 2, "FRZ", false},
+        {"w2>-1", 2, "FRZ", false},
+        {"b99999", 2, "FRZ", false},
+        {"t/x5/99999", 2, "FRZ", false},
+        {"f=-1", 1, "FRZ", false},
+        {"f<=-70000", 1, "FRZ", false},
+        {"w2=-FFFF", 2, "FRZ", false},
+        // Beyond 32 bits: the low bits would be 0, 1 or FF.
+        {"m4294967296>1", 2, "FRZ", false},
+        {"m-4294967295>1", 2, "FRZ", false},
+        {"m3>100000000", 2, "FRZ", false},
+        {"m3=m4294967296", 2, "FRZ", false},
+        {"w2>100000000", 2, "FRZ", false},
+        {"w4294967298=1", 2, "FRZ", false},
+        {"b4294967296", 2, "FRZ", false},
+        {"t/x5/4294967296", 2, "FRZ", false},
+        {"v>=4294967296", 2, "FRZ", false},
+        {"v#m4294967296", 2, "FRZ", false},
+        {"e<100000000", 1, "FRZ", false},
+        {"e<FFFFFFFF", 1, "FRZ", false},
+        {"f=4294967296", 1, "FRZ", false},
+        {"f>w4294967296", 1, "FRZ", false},
+        {"v>=99999999999999999999999", 2, "FRZ", false},
+        // The largest numbers each field takes.
+        {"w2>FFFF", 2, "W022FFFFFRZ", true},
+        {"f=65535", 1, "H1800FFFFFRZ", true},
+        {"t/x5/65535", 2, "U00FFFFFRZ", true},
+        {"m255=FF", 2, "MFF00FFFRZ", true},
+        {"e<FF", 1, "H0230FFFRZ", true},
+    };
+    Verifie(cas);
+    // Through generation: the receptivity is listed as not defined, with
+    // its place.
+    Grafcet h;
+    TPoint p(100, 40);
+    h.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    h.Ajoute(TRANSITION, p, ETAPE_INITIALE);
+    h.LSymb(0, TRANSITION)->MString("w2>-1");
+    POpera pop(2, "P", d.Prefixe());
+    h.InitVI(&pop);
+    std::string out;
+    EXPECT_FALSE(h.GRecept(out, &pop));
+    ASSERT_EQ(h.LErLab().size(), 1u);
+    EXPECT_EQ(h.LErLab()[0], "w2>-1");
 }
 
 TEST_F(Compilateurs, EquationsRegisterWhatTheyUse)

@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "EditeurSimule.h"
 #include "Grafcet.h"
+#include "doc/LiaisonsBarres.h"
 #include "elements/Elements.h"
 
 namespace {
@@ -1053,16 +1055,37 @@ TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
     const char* toutes = std::getenv("VELDRA_GRAINES");
     const unsigned premiere = seule ? std::strtoul(seule, nullptr, 10) : 1;
     const unsigned derniere = seule ? premiere : toutes ? std::strtoul(toutes, nullptr, 10) : graines;
+    // Link counts below the branches drawn: chain editing leaves them (a
+    // deletion can take the link of a branch that stays on its bar), so
+    // they are counted, not failed; with VELDRA_GRAINES the tally is printed.
+    // A count above the branches, or negative, is a fault: the warning told
+    // when a diagram is read relies on the editor never leaving one.
+    std::map<short, int> etatsSousCompte;  // chart states, by kind of bar
+    std::map<short, int> grainesSousCompte; // seeds, by kind of bar
+    int etats = 0;
     for (unsigned graine = premiere; graine <= derniere; ++graine) {
         Grafcet g;
         Generateur gen(g, graine);
+        std::set<short> vus;
         for (int k = 0; k < operations; ++k) {
             const std::string avant = Table(g);
             gen.Operation();
             if (seule)
                 std::printf("op %d: %s\n%s", k, gen.Journal().empty() ? "" : gen.Journal().back().c_str(), Table(g).c_str());
             for (int fois = 0; fois < 2; ++fois) {
-                const auto d = Defauts(g);
+                auto d = Defauts(g);
+                ++etats;
+                std::set<short> ici;
+                for (const EcartLiaisons& e : EcartsLiaisons(g)) {
+                    if (e.compte < 0 || e.compte > e.branches)
+                        d.push_back("link count " + std::to_string(e.compte) + ", branches "
+                                    + std::to_string(e.branches) + ": " + Decrit(*e.barre));
+                    else
+                        ici.insert(e.type);
+                }
+                for (short t : ici)
+                    ++etatsSousCompte[t];
+                vus.insert(ici.begin(), ici.end());
                 if (!d.empty()) {
                     std::string j;
                     for (const auto& l : gen.Journal())
@@ -1077,6 +1100,13 @@ TEST(Hasard, NestedChartsStayWholeThroughEveryEditingOperation)
                     break;
             }
         }
+        for (short t : vus)
+            ++grainesSousCompte[t];
+    }
+    if (toutes && !seule) {
+        std::printf("%d chart states checked; link counts below the branches drawn:\n", etats);
+        for (short t : {DIV_OU, CONV_OU, DIV_ET, CONV_ET})
+            std::printf("  bar type %d: %d states, %d seeds\n", t, etatsSousCompte[t], grainesSousCompte[t]);
     }
 }
 

@@ -253,6 +253,20 @@ TEST(Pignon, ReadFromTheSettingsFileOfTheCurrentDirectory)
         {"[OMBRIX]\nPignon=1,5\n", 1.0f},
         {"[OMBRIX]\nPignon=+5\n", 5.0f},
         {"[OMBRIX]\nPignon=0x10\n", 16.0f},
+        {"[OMBRIX]\nPignon=-0x1.8\n", -1.5f},
+        // One sign, before the number: after "0x" only hexadecimal digits
+        // follow, and "0x" with none after it reads as 0.
+        {"[OMBRIX]\nPignon=0x-1\n", 0.0f},
+        {"[OMBRIX]\nPignon=-0x-1\n", 0.0f},
+        {"[OMBRIX]\nPignon=0x+1\n", 0.0f},
+        {"[OMBRIX]\nPignon=0x\n", 0.0f},
+        {"[OMBRIX]\nPignon=0xg\n", 0.0f},
+        // Too small for a float: 0, or the nearest float there is.
+        {"[OMBRIX]\nPignon=1e-50\n", 0.0f},
+        {"[OMBRIX]\nPignon=-1e-50\n", 0.0f},
+        {"[OMBRIX]\nPignon=1e-400\n", 0.0f},
+        {"[OMBRIX]\nPignon=0x1p-200\n", 0.0f},
+        {"[OMBRIX]\nPignon=1e-40\n", 1e-40f},
         // Only the first 19 characters are read.
         {"[OMBRIX]\nPignon=1234567890123456789012\n", 1234567890123456789.0f},
         {"[OMBRIX]\nPignon=0.0000000000000000009\n", 0.0f},
@@ -268,6 +282,8 @@ TEST(Pignon, ReadFromTheSettingsFileOfTheCurrentDirectory)
         {"[OMBRIX]\nPignon=inf\n", defaut},
         {"[OMBRIX]\nPignon=nan\n", defaut},
         {"[OMBRIX]\nPignon=1e99\n", defaut},
+        {"[OMBRIX]\nPignon=-1e400\n", defaut},
+        {"[OMBRIX]\nPignon=0x1p200\n", defaut},
         {std::string("[OMBRIX]\nPignon=\0\n", 18), defaut},
     };
     for (const Cas& c : cas) {

@@ -1,8 +1,10 @@
 #include "variables/ProfilPrive.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -92,6 +94,40 @@ std::string LitProfilPrive(const std::string& fichier, const std::string& sectio
     return Coupe(defaut, taille);
 }
 
+namespace {
+
+// Whether the text [debut, fin) that from_chars found out of a float's range
+// is too small (true) rather than too large: read as a double, then as a
+// long double; beyond even those, a negative exponent tells.
+bool TropPetit(const char* debut, const char* fin, std::chars_format format, float& valeur)
+{
+    double d = 0.0;
+    if (std::from_chars(debut, fin, d, format).ec == std::errc()) {
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return false;
+        valeur = static_cast<float>(d);
+        return true;
+    }
+    const char exposant = format == std::chars_format::hex ? 'p' : 'e';
+    for (const char* p = debut; p + 1 < fin; ++p) {
+        if ((*p == exposant || *p == exposant - 'a' + 'A') && p[1] == '-') {
+            valeur = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The rule for a real number of a settings file (the pinion factor among
+// them): blanks, one optional sign, then the number, decimal ("52.7787",
+// "1e-3") or hexadecimal after "0x" ("0x1.8p3"); what follows is ignored.
+// The sign comes once, before the number: after "0x" only hexadecimal
+// digits (or their point) follow, and "0x" with none after it, a sign
+// included ("0x-1"), reads as 0, the way "%f" reads it. A number too small
+// for a float reads as the nearest float, 0 below the smallest; one too
+// large, infinity and NaN give no number.
 bool LitReel(const std::string& texte, float& out)
 {
     const char* p = texte.data();
@@ -108,16 +144,25 @@ bool LitReel(const std::string& texte, float& out)
         return false;
 
     float valeur = 0.0f;
-    std::from_chars_result r;
-    if (fin - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        r = std::from_chars(p + 2, fin, valeur, std::chars_format::hex);
-        if (r.ec == std::errc::invalid_argument) {
-            // "0x" with no hexadecimal digit after it reads as 0.
-            valeur = 0.0f;
-            r.ec = std::errc();
+    const char* debut = p;
+    std::chars_format format = std::chars_format::general;
+    if (fin - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        debut = p + 2;
+        format = std::chars_format::hex;
+        const bool chiffre = debut < fin
+                             && (std::isxdigit(static_cast<unsigned char>(*debut))
+                                 || (*debut == '.' && debut + 1 < fin
+                                     && std::isxdigit(static_cast<unsigned char>(debut[1]))));
+        if (!chiffre) {
+            out = negatif ? -0.0f : 0.0f;
+            return true;
         }
-    } else {
-        r = std::from_chars(p, fin, valeur, std::chars_format::general);
+    }
+    std::from_chars_result r = std::from_chars(debut, fin, valeur, format);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (!TropPetit(debut, r.ptr, format, valeur))
+            return false;
+        r.ec = std::errc();
     }
     if (r.ec != std::errc() || !std::isfinite(valeur))
         return false;

@@ -13,7 +13,11 @@ std::string LitProfilPrive(const std::string& fichier, const std::string& sectio
                            const std::string& cle, const std::string& defaut,
                            std::size_t taille = 20);
 
-// Converts a text the way "%f" reads a real number: leading blanks, an
-// optional sign, then the longest number; what follows is ignored. False,
-// and out unchanged, when no finite number can be read.
+// Converts a text the way "%f" reads a real number: leading blanks, one
+// optional sign, then the longest number, decimal or hexadecimal after "0x";
+// what follows is ignored. No second sign: "0x-1" and "-0x-1" read as 0 (the
+// "0x" alone). A number too small for a float reads as the nearest float (0
+// below the smallest). False, and out unchanged, when no finite number can be
+// read (nothing, a second sign before the number, a number too large,
+// infinity, NaN).
 bool LitReel(const std::string& texte, float& out);

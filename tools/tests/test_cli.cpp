@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ExempleAllerRetour.h"
+#include "DiagrammeBarres.h"
 #include "ExempleComplet.h"
 #include "Grafcet.h"
 #include "io/EcritureSure.h"
@@ -200,6 +201,46 @@ TEST_F(Cli, CopyOfIncompleteInputKeepsWhatWasReadAndSaysSo)
     EXPECT_EQ(r.erreurs, "incomplete\n");
     octets[0] = 1;
     EXPECT_EQ(Lire(dossier / "o.gra"), octets);
+}
+
+// A bar that counts links no branch draws is told once on standard error,
+// in UTF-8, by every command that reads the diagram, which goes on as
+// usual: copy keeps the count as read. A count below the branches, which
+// chain editing itself leaves, and a right one are not told.
+TEST_F(Cli, ABarCountingLinksThatAreNotDrawnIsToldOnceOnStandardError)
+{
+    const auto ecrit = [this](const std::string& nom, short compte) {
+        Grafcet g;
+        fixtures::DiagrammeBarres(g, DIV_OU, compte);
+        const fs::path chemin = dossier / nom;
+        EXPECT_TRUE(EcritureSure(chemin.string(), [&g](FILE* f) { return g.EFichier(f); }));
+        return chemin.string();
+    };
+    const std::string abime = ecrit("abime.gra", 5);
+    const std::string avertissement =
+        "veldra-cli: avertissement : " + abime
+        + " : Une barre compte des liaisons qui ne sont pas dessin\xC3\xA9" "es :\n"
+          "  - divergence en OU sous l'\xC3\xA9tape 3, en (100, 170) : 5 liaisons enregistr\xC3\xA9" "es, "
+          "2 branches dessin\xC3\xA9" "es\n"
+          "Le fichier a sans doute \xC3\xA9t\xC3\xA9 ab\xC3\xAEm\xC3\xA9. Il est gard\xC3\xA9 tel quel ; "
+          "la g\xC3\xA9n\xC3\xA9ration suit les branches dessin\xC3\xA9" "es.\n";
+    const fs::path copie = dossier / "copie.gra";
+    const std::vector<std::vector<std::string>> commandes = {
+        {"dump", abime}, {"copy", abime, copie.string()}, {"svg", "-o", (dossier / "b.svg").string(), abime}};
+    for (const auto& c : commandes) {
+        SCOPED_TRACE(c[0]);
+        const Resultat r = Lance(c);
+        EXPECT_EQ(r.statut, 0) << r.erreurs;
+        EXPECT_EQ(r.erreurs, avertissement);
+    }
+    EXPECT_EQ(Lire(copie), Lire(abime));
+
+    for (short compte : {2, 1}) {
+        SCOPED_TRACE(compte);
+        const Resultat r = Lance({"dump", ecrit("juste.gra", compte)});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_EQ(r.erreurs, "");
+    }
 }
 
 TEST_F(Cli, CopyIntoMissingDirectoryFailsAndSaysWhy)

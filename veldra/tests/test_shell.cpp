@@ -30,6 +30,7 @@
 #include <QUrl>
 
 #include "Commandes.h"
+#include "DiagrammeBarres.h"
 #include "FauxInterlocuteur.h"
 #include "FenetreAide.h"
 #include "FichiersRecents.h"
@@ -37,6 +38,7 @@
 #include "Textes.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
+#include "io/EcritureSure.h"
 #include "edition/Edition.h"
 #include "Traductions.h"
 #include "veldraAboutDlg.h"
@@ -408,6 +410,49 @@ TEST_F(Shell, SavingAnUnchangedDiagramSaysSo)
     gestionnaire->OuvreChemin(Copie("aller-retour.gra"));
     frame->Commande(cmd::SAUVEGARDER);
     EXPECT_TRUE(messages.contains("Le document n'a pas changé"));
+}
+
+// A bar that counts links no branch draws is told once, as the diagram
+// opens, through the interlocutor; the file is saved back unchanged. A count
+// below the branches, which chain editing itself leaves, is not told.
+TEST_F(Shell, ABarCountingLinksThatAreNotDrawnIsToldOnceWhenTheDiagramOpens)
+{
+    const auto ecrit = [this](const QString& nom, short compte) {
+        Grafcet g;
+        fixtures::DiagrammeBarres(g, CONV_ET, compte);
+        const QString chemin = dossier.filePath(nom);
+        EXPECT_TRUE(EcritureSure(chemin.toStdString(), [&g](FILE* f) { return g.EFichier(f); }));
+        return chemin;
+    };
+    const auto octets = [](const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString abime = ecrit("abime.gra", 3);
+    const QString edite = ecrit("edite.gra", 1);
+    Demarre();
+
+    ASSERT_TRUE(gestionnaire->OuvreChemin(abime));
+    ASSERT_EQ(utilisateur.messages.size(), 1u) << utilisateur.Textes().join("\n").toStdString();
+    const auto& m = utilisateur.messages[0];
+    EXPECT_EQ(m.icone, QMessageBox::Warning);
+    EXPECT_TRUE(m.texte.startsWith(QStringLiteral("Une barre compte des liaisons qui ne sont pas dessinées :\n")))
+        << m.texte.toStdString();
+    EXPECT_TRUE(m.texte.contains(QStringLiteral(
+        "convergence en ET sous les étapes 1 et 2, en (100, 122) : 3 liaisons enregistrées, 2 branches dessinées")))
+        << m.texte.toStdString();
+    EXPECT_TRUE(m.texte.contains(QFileInfo(abime).absoluteFilePath()));
+
+    // Saved as it was read: nothing to save, and a copy holds the same bytes.
+    frame->Commande(cmd::SAUVEGARDER);
+    EXPECT_TRUE(messages.contains("Le document n'a pas changé"));
+    cheminSous = dossier.filePath("copie.gra");
+    ASSERT_TRUE(gestionnaire->SauvegardeSous(*gestionnaire->DocumentCourant(), nullptr));
+    EXPECT_EQ(octets(cheminSous), octets(abime));
+    EXPECT_EQ(utilisateur.messages.size(), 2u) << "told once";
+
+    ASSERT_TRUE(gestionnaire->OuvreChemin(edite));
+    EXPECT_EQ(utilisateur.messages.size(), 2u) << utilisateur.Textes().join("\n").toStdString();
 }
 
 TEST_F(Shell, DroppedFilesOpenOnlyDiagrams)
