@@ -112,6 +112,13 @@ public:
     const EnregistrementDeplacement& Deplacements() const { return deplacements; }
 
 private:
+    void Emet(EvenementMachine e);
+    void LitSorties();
+    bool EcritEntrees();
+    void Observe(bool debut);
+    const Signal* EntreeDe(const std::string& label, std::string* erreur) const;
+    void Applique();
+
     struct Interne;
     Moteur& moteur;
     std::unique_ptr<Machine> machine;

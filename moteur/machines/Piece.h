@@ -113,7 +113,7 @@ public:
     const std::vector<Position>& Positions() const { return positions; }
     const std::vector<Grandeur>& Grandeurs() const { return grandeurs; }
     // The value of a quantity by name; `defaut` when the part has none.
-    double Grandeur(const std::string& nom, double defaut = 0) const;
+    double LitGrandeur(const std::string& nom, double defaut = 0) const;
     bool EnMarche() const { return enMarche; }       // moving, running, heating...
     bool EnDefaut() const { return !defaut.empty(); }
     const std::string& Defaut() const { return defaut; } // French, UTF-8; empty when none
@@ -122,7 +122,7 @@ public:
     const std::vector<SignalPiece>& Signaux() const { return signaux; }
     std::vector<SignalPiece>& Signaux() { return signaux; }
     // The slot of that key, or null.
-    const SignalPiece* Signal(const std::string& cle) const;
+    const SignalPiece* SignalCle(const std::string& cle) const;
 
     // ---- reading (called by Machine::Lit) ----
     // One "clé = valeur" line of the part's block (common keys "place" and
@@ -142,6 +142,10 @@ public:
     // Back to the start state the file gives; faults cleared. Signal values
     // of sensors follow the state; buttons released, switches at their start.
     virtual void Reinitialise() = 0;
+    // The values of actuator, lamp, button and switch slots were just set
+    // (step 1 above): a part updates what follows from them at once (a
+    // lamp's state, a heater's power). Default: nothing.
+    virtual void EntreesLues();
     // A carriage function or set-point issued by the chart (see Commande in
     // Moteur.h). Default: ignored.
     virtual void Commande(const moteur::Commande& c);
