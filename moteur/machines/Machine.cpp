@@ -294,10 +294,7 @@ bool LitFichierMachine(const std::string& chemin, std::string& texte)
     return true;
 }
 
-namespace {
-
-// The "partie" line of a description, before its first part; empty when none.
-std::string PartieDe(const std::string& texte)
+std::string PartieDecrite(const std::string& texte)
 {
     std::istringstream in(texte);
     std::string l;
@@ -315,8 +312,6 @@ std::string PartieDe(const std::string& texte)
     }
     return {};
 }
-
-} // namespace
 
 std::string CheminMachine(const std::string& partieOctets, const std::vector<std::string>& dossiersDonnees)
 {
@@ -341,7 +336,7 @@ std::string CheminMachine(const std::string& partieOctets, const std::vector<std
             if (!LitFichierMachine(f.string(), texte))
                 continue;
             std::string octets;
-            const std::string partie = PartieDe(texte);
+            const std::string partie = PartieDecrite(texte);
             if (!partie.empty() && Utf8VersCp1252(partie, octets) && octets == partieOctets)
                 return f.string();
         }
