@@ -283,6 +283,9 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
 
 bool LitFichierMachine(const std::string& chemin, std::string& texte)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(chemin, ec))
+        return false;
     std::ifstream f(std::filesystem::path(chemin), std::ios::binary);
     if (!f)
         return false;
