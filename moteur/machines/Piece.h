@@ -213,7 +213,8 @@ using FabriquePiece = std::function<std::unique_ptr<Piece>()>;
 MOTEUR_EXPORT bool EnregistrePiece(const std::string& genre, FabriquePiece fabrique);
 // A new part of that kind, or null when the kind is unknown.
 MOTEUR_EXPORT std::unique_ptr<Piece> FabriquePieceDe(const std::string& genre);
-// The registered kinds, sorted.
+// The registered kinds, as registered (with their accents), sorted by the
+// name as compared.
 MOTEUR_EXPORT std::vector<std::string> GenresPieces();
 
 struct MOTEUR_EXPORT EnregistrementPiece {
