@@ -37,16 +37,7 @@ public:
 
     bool Relie(Machine& machine, std::string& erreur) override
     {
-        presence = nullptr;
-        if (nomPresence.empty())
-            return true;
-        presence = machine.Cherche(nomPresence);
-        if (!presence || presence == this) {
-            erreur = "« présence » nomme " + Cite(nomPresence) + ", qui n'est pas une autre pièce de la machine";
-            presence = nullptr;
-            return false;
-        }
-        return true;
+        return AutrePiece(machine, "présence", nomPresence, presence, erreur);
     }
 
     bool Verifie(std::string& erreur) override
