@@ -15,14 +15,22 @@
 //                     decimals, never decreasing), NAME an input label,
 //                     VALUE a decimal integer
 //   TIME fin          ends the run at that time
+//   TIME force NAME=VALUE  forces an input the machine writes (a fault
+//                     injected on a sensor) until released
+//   TIME libere NAME  releases that forcing
 namespace moteur {
 
 struct Evenement {
+    // Valeur: NAME=VALUE; Force / Libere: the forcing lines. `fin` is kept
+    // for the end line, whose genre stays Valeur. (Last, so that the
+    // aggregate initialisations of the fields above keep their meaning.)
+    enum class Genre : std::uint8_t { Valeur, Force, Libere };
     std::int64_t temps = 0; // milliseconds
     bool fin = false;
     std::string nom;        // UTF-8, as written
     std::int32_t valeur = 0;
     std::size_t ligne = 0;  // from 1
+    Genre genre = Genre::Valeur;
 };
 
 struct Scenario {
