@@ -95,6 +95,12 @@ public:
     // unknown label or an output.
     bool Force(const std::string& label, std::int32_t valeur, std::string* erreur = nullptr);
     bool Libere(const std::string& label, std::string* erreur = nullptr);
+    // Several things done at one instant, evolved together: between
+    // DebutLot and FinLot, Appuie, Force and Libere change the inputs without
+    // evolving the chart; FinLot evolves it once (as a scenario applies the
+    // events of one time together).
+    void DebutLot() { lot = true; }
+    Moteur::Resultat FinLot();
     // The labels forced now.
     std::vector<std::string> Forces() const;
 
@@ -104,6 +110,10 @@ public:
     // restarts.
     void Reinitialise();
 
+    // Called once at the end of every instant the coupling stabilised the
+    // engine at (after the sensors of that instant were written), with its
+    // time: where a trace prints the situation.
+    void SurInstant(std::function<void(Temps)> f) { instant = std::move(f); }
     // Receives every event as it happens (also kept in Journal()).
     void SurEvenement(std::function<void(const EvenementMachine&)> f) { observateur = std::move(f); }
     // The events since the start or the last Reinitialise (at most the last
@@ -117,7 +127,7 @@ private:
     bool EcritEntrees();
     void Observe(bool debut);
     const Signal* EntreeDe(const std::string& label, std::string* erreur) const;
-    void Applique();
+    Moteur::Resultat Applique();
 
     struct Interne;
     Moteur& moteur;
@@ -125,6 +135,8 @@ private:
     Brochage brochage;
     std::unique_ptr<Interne> interne;
     std::function<void(const EvenementMachine&)> observateur;
+    std::function<void(Temps)> instant;
+    bool lot = false;
     std::vector<EvenementMachine> journal;
     EnregistrementDeplacement deplacements;
 };
