@@ -298,10 +298,12 @@ int ControleurExecution::IndiceSignal(const std::string& label) const
 bool ControleurExecution::OperationMachine(moteur::Evenement::Genre genre, int signal, std::int32_t valeur,
                                            bool enregistre, QString* erreur)
 {
-    if (!couplage || !Entree(signal)) {
+    // The coupling says why an output is refused.
+    if (!couplage || !moteur || signal < 0 || static_cast<std::size_t>(signal) >= brochage.signaux.size()) {
         if (erreur)
-            *erreur = couplage ? QStringLiteral("Ce signal n'est pas une entrée de la partie opérative.")
-                               : QStringLiteral("La partie opérative n'a pas de machine.");
+            *erreur = couplage ? QStringLiteral("Ce signal n'existe pas dans la partie opérative.")
+                               : QStringLiteral("La partie opérative n'a pas de machine : ses entrées se commandent "
+                                                "par le panneau des entrées.");
         return false;
     }
     const Signal& s = brochage.signaux[static_cast<std::size_t>(signal)];

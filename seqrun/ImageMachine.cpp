@@ -1161,11 +1161,13 @@ ImageMachine ImageMachine::De(const moteur::Machine& m, std::int64_t temps, cons
             Piece::Position copie{QString::fromStdString(pos.nom), pos.valeur, pos.actionneur, 0};
             if (memeMachine && k < avant->pieces[i].positions.size()) {
                 const Piece::Position& ancienne = avant->pieces[i].positions[k];
-                copie.sens = pos.valeur > ancienne.valeur + 1e-9 ? 1 : pos.valeur < ancienne.valeur - 1e-9 ? -1 : 0;
-                // Still moving the same way when the slice saw no change
-                // but the part runs: keep the arrow steady.
-                if (copie.sens == 0 && source.EnMarche())
-                    copie.sens = ancienne.sens;
+                // Only a part that runs now moves: one that has just
+                // stopped at an end shows no direction.
+                if (source.EnMarche()) {
+                    copie.sens = pos.valeur > ancienne.valeur + 1e-9 ? 1 : pos.valeur < ancienne.valeur - 1e-9 ? -1 : 0;
+                    if (copie.sens == 0)
+                        copie.sens = ancienne.sens;
+                }
             }
             piece.positions.push_back(copie);
         }
