@@ -152,13 +152,47 @@ bool LitLigne(std::string_view l, Evenement& e, std::string& raison)
         e.fin = true;
         return true;
     }
-    const std::size_t egal = reste.find('=');
+    // "force NAME=VALUE" and "libere NAME". An input may itself be named
+    // "force" or "libere" ("2 force=1", "2 force = 1" keep their meaning): the
+    // word is a keyword only when a name follows it before any "=".
+    std::string_view corps = reste;
+    const bool motSeul = premierMot.find('=') == std::string_view::npos && premierMot.size() < reste.size();
+    const std::string_view apresMot = motSeul ? Rogne(reste.substr(premierMot.size())) : std::string_view();
+    const bool nomApres = motSeul && !apresMot.empty() && apresMot.front() != '=';
+    if (nomApres && (premierMot == "libere" || premierMot == "libère")) {
+        if (apresMot.find('=') != std::string_view::npos) {
+            raison = "« libere » prend un nom seul, sans valeur : " + Cite(apresMot);
+            return false;
+        }
+        if (PremierBlanc(apresMot) != std::string_view::npos) {
+            raison = "texte en trop après le nom : " + Cite(Rogne(apresMot.substr(PremierBlanc(apresMot))))
+                     + " (un événement par ligne)";
+            return false;
+        }
+        if (!Utf8Valide(apresMot)) {
+            raison = "nom d'entrée invalide : le fichier doit être en UTF-8";
+            return false;
+        }
+        e.genre = Evenement::Genre::Libere;
+        e.nom = std::string(apresMot);
+        return true;
+    }
+    if (nomApres && premierMot == "force") {
+        e.genre = Evenement::Genre::Force;
+        corps = apresMot;
+        if (corps.find('=') == std::string_view::npos) {
+            raison = "« = » manquant : « force NOM=VALEUR » est attendu, pas " + Cite(reste);
+            return false;
+        }
+    }
+    const std::size_t egal = corps.find('=');
     if (egal == std::string_view::npos) {
-        raison = "« = » manquant : NOM=VALEUR ou « fin » est attendu après le temps, pas " + Cite(reste);
+        raison = "« = » manquant : NOM=VALEUR, « force NOM=VALEUR », « libere NOM » ou « fin » est attendu après le temps, pas "
+                 + Cite(reste);
         return false;
     }
-    const std::string_view nom = Rogne(reste.substr(0, egal));
-    const std::string_view valeur = Rogne(reste.substr(egal + 1));
+    const std::string_view nom = Rogne(corps.substr(0, egal));
+    const std::string_view valeur = Rogne(corps.substr(egal + 1));
     if (nom.empty()) {
         raison = "nom d'entrée manquant avant « = »";
         return false;
@@ -254,8 +288,10 @@ std::string EcritScenario(const Scenario& s, const std::string& entete)
         texte += Secondes(e.temps);
         if (e.fin)
             texte += " fin\n";
+        else if (e.genre == Evenement::Genre::Libere)
+            texte += " libere " + e.nom + '\n';
         else
-            texte += ' ' + e.nom + '=' + std::to_string(e.valeur) + '\n';
+            texte += (e.genre == Evenement::Genre::Force ? " force " : " ") + e.nom + '=' + std::to_string(e.valeur) + '\n';
     }
     return texte;
 }

@@ -251,6 +251,8 @@ Moteur::Resultat Couplage::Avance(Temps t)
         if (EcritEntrees())
             r = moteur.Stabilise();
         Observe(false);
+        if (instant && r == Moteur::Resultat::Stable)
+            instant(moteur.Maintenant());
     }
     LitSorties();
     return r;
@@ -278,12 +280,16 @@ const Signal* Couplage::EntreeDe(const std::string& label, std::string* erreur) 
     return sig;
 }
 
-void Couplage::Applique()
+Moteur::Resultat Couplage::Applique()
 {
+    Moteur::Resultat r = Moteur::Resultat::Stable;
     if (EcritEntrees() || !moteur.Stable())
-        moteur.Stabilise();
+        r = moteur.Stabilise();
     LitSorties();
     Observe(false);
+    if (instant && r == Moteur::Resultat::Stable)
+        instant(moteur.Maintenant());
+    return r;
 }
 
 bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string* erreur)

@@ -104,6 +104,10 @@ public:
     // restarts.
     void Reinitialise();
 
+    // Called once at the end of every instant the coupling stabilised the
+    // engine at (after the sensors of that instant were written), with its
+    // time: where a trace prints the situation.
+    void SurInstant(std::function<void(Temps)> f) { instant = std::move(f); }
     // Receives every event as it happens (also kept in Journal()).
     void SurEvenement(std::function<void(const EvenementMachine&)> f) { observateur = std::move(f); }
     // The events since the start or the last Reinitialise (at most the last
@@ -117,7 +121,7 @@ private:
     bool EcritEntrees();
     void Observe(bool debut);
     const Signal* EntreeDe(const std::string& label, std::string* erreur) const;
-    void Applique();
+    Moteur::Resultat Applique();
 
     struct Interne;
     Moteur& moteur;
@@ -125,6 +129,7 @@ private:
     Brochage brochage;
     std::unique_ptr<Interne> interne;
     std::function<void(const EvenementMachine&)> observateur;
+    std::function<void(Temps)> instant;
     std::vector<EvenementMachine> journal;
     EnregistrementDeplacement deplacements;
 };

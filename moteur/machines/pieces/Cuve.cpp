@@ -1,0 +1,271 @@
+// A tank of water: filled by "remplissage" (a valve, full flow) and the
+// proportional valve "vanne" (analog, flow in proportion to its value over
+// "pleine_échelle_vanne"), drained by "vidange". It gives the level "niveau"
+// (analog, 0 to "pleine_échelle_niveau" for empty to full), the level
+// switches "haut" (volume >= "niveau_haut") and "bas" (volume <=
+// "niveau_bas"), the temperature "température" (analog, tenths of °C) and the
+// safety thermostat "thermostat" (true from "thermostat" °C until it has
+// cooled by "hystérésis").
+//
+// Physics, exact in integers: the volume in microlitres (a flow of F mL/s
+// adds F µL each millisecond); the heat content in µL x tenth of °C, the
+// water coming in at "température_eau"; the heating power of the part named
+// by "chauffage" (its "puissance" quantity, W) less the losses "pertes" (W/K)
+// towards "ambiante", with water's heat capacity 4.186 J/(g K) (1 mL = 1 g).
+// The water does not go past 100 °C (it boils); what overflows is lost.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "machines/Machine.h"
+#include "machines/Piece.h"
+#include "machines/Texte.h"
+
+namespace moteur {
+
+namespace {
+
+constexpr std::int64_t CAPACITE = 4186;      // 0.4186 mJ per µL and tenth of °C, x 10 000
+constexpr std::int64_t EBULLITION = 1000;    // tenths of °C
+
+class Cuve : public Piece {
+public:
+    Cuve() : Piece("cuve")
+    {
+        remplissage = DeclareSignal("remplissage", Role::Actionneur);
+        vanne = DeclareSignal("vanne", Role::Actionneur, NatureSignal::Analogique);
+        vidange = DeclareSignal("vidange", Role::Actionneur);
+        niveau = DeclareSignal("niveau", Role::Capteur, NatureSignal::Analogique);
+        haut = DeclareSignal("haut", Role::Capteur);
+        bas = DeclareSignal("bas", Role::Capteur);
+        temperature = DeclareSignal("température", Role::Capteur, NatureSignal::Analogique);
+        thermostat = DeclareSignal("thermostat", Role::Capteur);
+        DeclareNombre("volume", volume, 3, 1, 100'000'000);
+        DeclareNombre("niveau_départ", niveauDepart, 3, 0, 100'000'000);
+        DeclareNombre("niveau_haut", niveauHaut, 3, 0, 100'000'000);
+        DeclareNombre("niveau_bas", niveauBas, 3, 0, 100'000'000);
+        DeclareNombre("débit_remplissage", debitRemplissage, 3, 0, 100'000'000);
+        DeclareNombre("débit_vidange", debitVidange, 3, 0, 100'000'000);
+        DeclareNombre("température_départ", tDepart, 1, 0, EBULLITION);
+        DeclareNombre("température_eau", tEau, 1, 0, EBULLITION);
+        DeclareNombre("ambiante", tAmbiante, 1, -400, 600);
+        DeclareNombre("pertes", pertes, 1, 0, 1'000'000);
+        DeclareNombre("seuil_thermostat", seuilThermostat, 1, 0, 2000);
+        DeclareNombre("hystérésis", hysteresis, 1, 0, 1000);
+        DeclareNombre("pleine_échelle_niveau", echelleNiveau, 0, 1, 65535);
+        DeclareNombre("pleine_échelle_vanne", echelleVanne, 0, 1, 65535);
+        DeclarePiece("chauffage", nomChauffage);
+    }
+
+    bool Verifie(std::string& erreur) override
+    {
+        if (!Piece::Verifie(erreur))
+            return false;
+        if (!Donne("niveau_haut"))
+            niveauHaut = volume * 8 / 10;
+        if (!Donne("niveau_bas"))
+            niveauBas = volume / 100;
+        for (auto [cle, v] : {std::pair{"niveau_départ", niveauDepart}, {"niveau_haut", niveauHaut}, {"niveau_bas", niveauBas}}) {
+            if (v > volume) {
+                erreur = std::string("« ") + cle + " » dépasse le volume de la cuve";
+                return false;
+            }
+        }
+        if (niveauBas >= niveauHaut) {
+            erreur = "« niveau_bas » doit être sous « niveau_haut »";
+            return false;
+        }
+        const Rectangle& r = Place();
+        auto hauteurDe = [&](std::int64_t v) { return r.y + r.hauteur * (1.0 - static_cast<double>(v) / static_cast<double>(volume)); };
+        Place(haut, {r.x + r.largeur, hauteurDe(niveauHaut)});
+        Place(bas, {r.x + r.largeur, hauteurDe(niveauBas)});
+        Place(niveau, {r.x, r.y + r.hauteur / 2});
+        Place(temperature, {r.x + r.largeur / 2, r.y + r.hauteur * 0.75});
+        Place(thermostat, {r.x + r.largeur / 2, r.y + r.hauteur * 0.9});
+        return true;
+    }
+
+    bool Relie(Machine& machine, std::string& erreur) override
+    {
+        chauffage = nullptr;
+        if (nomChauffage.empty())
+            return true;
+        chauffage = machine.Cherche(nomChauffage);
+        if (!chauffage || chauffage == this) {
+            erreur = "« chauffage » nomme " + Cite(nomChauffage) + ", qui n'est pas une autre pièce de la machine";
+            chauffage = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void Reinitialise() override
+    {
+        v = niveauDepart * 1000;
+        h = v * tDepart;
+        accChaleur = accVanne = 0;
+        tSecurite = false;
+        EntreesLues();
+        Capteurs();
+    }
+
+    void EntreesLues() override
+    {
+        entree = Vrai(remplissage) ? debitRemplissage : 0;
+        entreeVanne = 0;
+        if (Lie(vanne)) {
+            const std::int64_t o = std::clamp<std::int64_t>(Valeur(vanne), 0, echelleVanne);
+            entreeVanne = debitRemplissage * o; // divided by the scale as it accumulates
+        }
+        sortie = Vrai(vidange) ? debitVidange : 0;
+        Affiche();
+    }
+
+    Temps ProchainChangement() const override
+    {
+        if (entree > 0 || entreeVanne > 0 || (sortie > 0 && v > 0))
+            return 1;
+        if (v > 0 && (Puissance() > 0 || (pertes > 0 && Temperature() != tAmbiante)))
+            return 1;
+        return -1;
+    }
+
+    void Evolue(Temps dt) override
+    {
+        for (Temps k = 0; k < dt && ProchainChangement() > 0; ++k)
+            Milliseconde();
+        Capteurs();
+    }
+
+private:
+    std::int64_t Temperature() const { return v > 0 ? h / v : tAmbiante; }
+    // The heater's power now (W): read when used, since the heater may come
+    // after the tank in the file and update its power later in a scan.
+    std::int64_t Puissance() const
+    {
+        return chauffage ? std::max<std::int64_t>(0, std::llround(chauffage->LitGrandeur("puissance"))) : 0;
+    }
+
+    void Milliseconde()
+    {
+        const std::int64_t puissance = Puissance();
+        // Water in, at its temperature.
+        accVanne += entreeVanne;
+        const std::int64_t parVanne = accVanne / echelleVanne;
+        accVanne -= parVanne * echelleVanne;
+        const std::int64_t in = entree + parVanne;
+        v += in;
+        h += in * tEau;
+        // Water out, at the tank's temperature.
+        const std::int64_t out = std::min(sortie, v);
+        if (out > 0) {
+            h -= out * (h / v);
+            v -= out;
+        }
+        const std::int64_t max = volume * 1000;
+        if (v > max) {
+            h -= (v - max) * (h / v);
+            v = max;
+        }
+        if (v <= 0) {
+            v = h = 0;
+            accChaleur = 0;
+            return;
+        }
+        // Heat in, losses out.
+        accChaleur += puissance * 10'000 - pertes * (Temperature() - tAmbiante) * 100;
+        const std::int64_t dh = accChaleur / CAPACITE;
+        accChaleur -= dh * CAPACITE;
+        h = std::clamp<std::int64_t>(h + dh, 0, v * EBULLITION);
+    }
+
+    void Capteurs()
+    {
+        const std::int64_t max = volume * 1000;
+        const std::int64_t t = Temperature();
+        Ecrit(niveau, static_cast<std::int32_t>(v * echelleNiveau / max));
+        Ecrit(haut, v >= niveauHaut * 1000 ? 1 : 0);
+        Ecrit(bas, v <= niveauBas * 1000 ? 1 : 0);
+        Ecrit(temperature, static_cast<std::int32_t>(t));
+        if (t >= seuilThermostat)
+            tSecurite = true;
+        else if (t <= seuilThermostat - hysteresis)
+            tSecurite = false;
+        Ecrit(thermostat, tSecurite ? 1 : 0);
+        Affiche();
+    }
+
+    void Affiche()
+    {
+        const std::int64_t max = volume * 1000;
+        const std::int64_t t = Temperature();
+        const std::int64_t puissance = Puissance();
+        positions.assign(1, {"niveau", static_cast<double>(v) / static_cast<double>(max), false});
+        grandeurs.assign(1, {"niveau", static_cast<double>(v) / 1e6, "L"});
+        grandeurs.push_back({"température", static_cast<double>(t) / 10.0, "°C"});
+        grandeurs.push_back({"puissance", static_cast<double>(puissance), "W"});
+        enMarche = entree > 0 || entreeVanne > 0 || (sortie > 0 && v > 0);
+         texte = DecimalFr(v / 100'000, 1) + " L, " + DecimalFr(t, 1) + " °C";
+        defaut.clear();
+        if (tSecurite)
+            defaut = "surchauffe : le thermostat de sécurité est déclenché (" + DecimalFr(t, 1) + " °C)";
+        else if (v >= max && (entree > 0 || entreeVanne > 0))
+            defaut = "débordement : la cuve est pleine et le remplissage reste ouvert";
+        else if (puissance > 0 && v <= niveauBas * 1000)
+            defaut = "chauffe à vide : la résistance chauffe une cuve presque vide";
+    }
+
+    int remplissage = 0, vanne = 0, vidange = 0, niveau = 0, haut = 0, bas = 0, temperature = 0, thermostat = 0;
+    std::int64_t volume = 10'000, niveauDepart = 0, niveauHaut = 8'000, niveauBas = 100;       // mL
+    std::int64_t debitRemplissage = 500, debitVidange = 500;                                  // mL/s
+    std::int64_t tDepart = 200, tEau = 150, tAmbiante = 200, seuilThermostat = 900, hysteresis = 50; // tenths of °C
+    std::int64_t pertes = 0;                                                                  // tenths of W/K
+    std::int64_t echelleNiveau = 255, echelleVanne = 255;
+    std::string nomChauffage;
+    Piece* chauffage = nullptr;
+
+    std::int64_t v = 0, h = 0;             // µL, µL x tenth of °C
+    std::int64_t accChaleur = 0, accVanne = 0;
+    std::int64_t entree = 0, entreeVanne = 0, sortie = 0;
+    bool tSecurite = false;
+};
+
+// A heater: its power "puissance" (W) when "commande" is a logical output
+// that is true, or in proportion to an analog output's value over
+// "pleine_échelle". A tank names it in its "chauffage" key.
+class Chauffage : public Piece {
+public:
+    Chauffage() : Piece("chauffage")
+    {
+        commande = DeclareSignal("commande", Role::Actionneur, NatureSignal::LogiqueOuAnalogique);
+        DeclareNombre("puissance", puissanceMax, 0, 0, 10'000'000);
+        DeclareNombre("pleine_échelle", echelle, 0, 1, 65535);
+    }
+    void Reinitialise() override { EntreesLues(); }
+    void EntreesLues() override
+    {
+        std::int64_t p = 0;
+        if (Lie(commande)) {
+            if (SignalCle("commande")->analogique)
+                p = puissanceMax * std::clamp<std::int64_t>(Valeur(commande), 0, echelle) / echelle;
+            else
+                p = Vrai(commande) ? puissanceMax : 0;
+        }
+        grandeurs.assign(1, {"puissance", static_cast<double>(p), "W"});
+        enMarche = p > 0;
+        texte = std::to_string(p) + " W";
+    }
+    Temps ProchainChangement() const override { return -1; }
+    void Evolue(Temps) override {}
+
+private:
+    int commande = 0;
+    std::int64_t puissanceMax = 10'000, echelle = 255;
+};
+
+const EnregistrementPiece c("cuve", [] { return std::make_unique<Cuve>(); });
+const EnregistrementPiece h("chauffage", [] { return std::make_unique<Chauffage>(); });
+
+} // namespace
+
+} // namespace moteur
