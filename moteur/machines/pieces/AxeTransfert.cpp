@@ -156,7 +156,7 @@ AxeTransfert::AxeTransfert() : Piece("axe")
 {
     sFcr = DeclareSignal("fin_arrière", Role::Capteur);
     sFca = DeclareSignal("fin_avant", Role::Capteur);
-    sOri = DeclareSignal("origine", Role::Capteur);
+    sOri = DeclareSignal("capteur_origine", Role::Capteur);
     sPp = DeclareSignal("pièce", Role::Capteur);
     sAru = DeclareSignal("arrêt_urgence", Role::Commutateur);
     sPot = DeclareSignal("potentiomètre", Role::Commutateur, NatureSignal::Analogique);
@@ -177,9 +177,9 @@ AxeTransfert::AxeTransfert() : Piece("axe")
     DeclareNombre("gain", gainDefaut, 0, 1, 100'000);
     DeclareNombre("vitesse_suivi", vitesseMaxSui, 0, 1, 1'000'000);
     DeclareNombre("décélération_urgence", decUrgence, 0, 1, 100'000'000);
-    DeclareNombre("chargement", chargement, 3, -100'000'000, 100'000'000);
-    DeclareNombre("perçage", percage, 3, -100'000'000, 100'000'000);
-    DeclareNombre("évacuation", evacuation, 3, -100'000'000, 100'000'000);
+    DeclareNombre("poste_chargement", chargement, 3, -100'000'000, 100'000'000);
+    DeclareNombre("poste_perçage", percage, 3, -100'000'000, 100'000'000);
+    DeclareNombre("poste_évacuation", evacuation, 3, -100'000'000, 100'000'000);
     DeclareNombre("tolérance", tolerance, 3, 0, 100'000);
     DeclareNombre("durée_chargement", dureeChargement, 3, 1, 3'600'000);
     DeclareNombre("durée_perçage", dureePercage, 3, 1, 3'600'000);
@@ -548,6 +548,9 @@ void AxeTransfert::Evolue(Temps dt)
 {
     for (Temps i = 0; i < dt; ++i) {
         ++horloge;
+        // The stations count a millisecond of waiting only when the
+        // carriage stood still through it.
+        const bool immobile = profil.Vide();
         const double fin = Pas(course);
         if (!profil.Vide()) {
             EtatAt(horloge);
@@ -586,12 +589,12 @@ void AxeTransfert::Evolue(Temps dt)
         if (tache.genre == Tache::Maintien && horloge >= tache.fin)
             tache = Tache();
         Demarre();
-        Peripheriques(horloge);
+        Peripheriques(immobile);
         Capteurs();
     }
 }
 
-void AxeTransfert::Peripheriques(Temps)
+void AxeTransfert::Peripheriques(bool immobile)
 {
     const bool bouge = !profil.Vide() && std::fabs(vitesse) > EPS;
     // The clamp closes and opens in its time; a piece is held once it is shut.
@@ -602,7 +605,7 @@ void AxeTransfert::Peripheriques(Temps)
         defaut = "pièce tombée : le chariot est parti sans serrer la pince";
     }
     // The loader puts a piece on a carriage waiting at its station, clamp open.
-    if (!piece && AuPoste(chargement) && pince == 0 && (stock == 0 || restants > 0)) {
+    if (immobile && !piece && AuPoste(chargement) && pince == 0 && (stock == 0 || restants > 0)) {
         if (++charge >= dureeChargement) {
             piece = true;
             percee = false;
@@ -624,7 +627,7 @@ void AxeTransfert::Peripheriques(Temps)
                 if (defaut.empty())
                     defaut = "perçage d'une pièce non serrée : pièce arrachée";
                 piece = false;
-            } else if (!percee && ++perce >= dureePercage) {
+            } else if (immobile && !percee && ++perce >= dureePercage) {
                 percee = true;
                 ++percees;
             }

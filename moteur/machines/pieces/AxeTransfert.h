@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machines/Piece.h"
+#include "moteur_export.h"
 
 namespace moteur {
 
@@ -14,7 +15,7 @@ namespace moteur {
 // seconds. The position at any instant is computed from the start of its
 // segment (never accumulated), so the same instant gives the same position
 // however time was stepped.
-class ProfilAxe {
+class MOTEUR_EXPORT ProfilAxe {
 public:
     struct Segment {
         double debut = 0;   // s from the plan's start
@@ -57,7 +58,7 @@ private:
 // or an origin search keeps the axis busy until it ends; settings (VIT,
 // ACC, DEC, GAI, AFF, the copies, SUI) take effect when their turn comes,
 // at once when the axis is free.
-class AxeTransfert : public Piece {
+class MOTEUR_EXPORT AxeTransfert : public Piece {
 public:
     AxeTransfert();
 
@@ -126,7 +127,7 @@ private:
     bool MemeEntree(int signal) const; // the origin search watches that slot's input
     double VitesseMax() const;      // steps/s, the speed in force
     std::int32_t Memoire(bool mot, std::uint16_t n) const;
-    void Peripheriques(Temps t);
+    void Peripheriques(bool immobile);
     void Capteurs();
     double Pas(std::int64_t mmMillieme) const; // thousandths of mm to steps
     bool AuPoste(std::int64_t posteMillieme) const;
@@ -137,8 +138,8 @@ private:
 
     // parameters (as read: mm in thousandths, times in ms)
     std::int64_t pasParMm = 100'000;       // steps per mm, thousandths
-    std::int64_t course = 360'000;         // fcr to fca, mm thousandths
-    std::int64_t origine = 20'000;         // origin sensor edge from fcr
+    std::int64_t course = 400'000;        // fcr to fca, mm thousandths
+    std::int64_t origine = 40'000;        // origin sensor edge from fcr
     std::int64_t depart = 150'000;         // position at power-up from fcr
     std::int64_t pignon = 527'787;         // mm per pinion turn, ten-thousandths
     std::int64_t vitesseDefaut = 10'000;   // steps/s
