@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <sys/stat.h>
 
 #include "Brochage.h"
+#include "machines/Couplage.h"
+#include "machines/Machine.h"
+#include "platform/Reglages.h"
 #include "Commandes.h"
 #include "Grafcet.h"
 #include "Moteur.h"
@@ -25,11 +29,12 @@ namespace {
 
 const char* const USAGE_SIMULATE =
     "usage : veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] "
-    "[--fugaces] FICHIER.gra\n";
+    "[--fugaces] [--machine [MACHINE.txt]] FICHIER.gra\n";
 
 // Exit statuses of simulate beyond the shared ones.
 constexpr int STATUT_SCENARIO = 3;
 constexpr int STATUT_SANS_FIN = 4;
+constexpr int STATUT_MACHINE = 5;
 
 // The scenario file's bytes; "-" is standard input.
 int LitFichierScenario(const std::string& chemin, std::string& texte)
@@ -72,6 +77,7 @@ std::string Secondes(moteur::Temps ms)
 struct EvenementLie {
     moteur::Temps temps = 0;
     bool fin = false;
+    moteur::Evenement::Genre genre = moteur::Evenement::Genre::Valeur;
     const moteur::Signal* signal = nullptr;
     std::int32_t valeur = 0;
 };
@@ -79,14 +85,20 @@ struct EvenementLie {
 // Binds every event to an input of the operative part before anything runs,
 // so that a bad line is reported before any output. False with the reason.
 bool Lie(const moteur::Scenario& s, const moteur::Brochage& b, const std::string& nomPop,
-         std::vector<EvenementLie>& actions, std::size_t& ligne, std::string& raison)
+         moteur::Machine* machine, std::vector<EvenementLie>& actions, std::size_t& ligne, std::string& raison)
 {
     for (const moteur::Evenement& e : s.evenements) {
         ligne = e.ligne;
         EvenementLie a;
         a.temps = e.temps;
         a.fin = e.fin;
+        a.genre = e.genre;
         a.valeur = e.valeur;
+        if (!e.fin && e.genre != moteur::Evenement::Genre::Valeur && !machine) {
+            raison = std::string("« ") + (e.genre == moteur::Evenement::Genre::Force ? "force" : "libere")
+                     + " » agit sur un capteur d'une machine : il faut l'option --machine";
+            return false;
+        }
         if (!e.fin) {
             std::string label;
             const moteur::Signal* sig = Utf8VersCp1252(e.nom, label) ? b.Cherche(label) : nullptr;
@@ -116,7 +128,17 @@ bool Lie(const moteur::Scenario& s, const moteur::Brochage& b, const std::string
                                         "changent dans un scénario";
                 return false;
             }
-            if (sig->genre == moteur::Signal::Genre::EntreeLogique && e.valeur != 0 && e.valeur != 1) {
+            if (machine && e.genre == moteur::Evenement::Genre::Valeur) {
+                const moteur::Machine::Liaison l = machine->SignalDe(sig->label);
+                if (l.signal && l.signal->role == moteur::Role::Capteur) {
+                    raison = "« " + e.nom + " » est un capteur de la machine (pièce « " + l.piece->Nom()
+                             + " ») : sa valeur vient de la machine ; « force " + e.nom
+                             + "=VALEUR » la force";
+                    return false;
+                }
+            }
+            if (e.genre != moteur::Evenement::Genre::Libere && sig->genre == moteur::Signal::Genre::EntreeLogique
+                && e.valeur != 0 && e.valeur != 1) {
                 raison = "valeur " + std::to_string(e.valeur) + " pour l'entrée logique « " + e.nom
                          + " » : 0 ou 1 attendu";
                 return false;
@@ -219,6 +241,157 @@ int SansFin(const moteur::Moteur& m)
     return STATUT_SANS_FIN;
 }
 
+// "--machine" alone runs the machine found by the operative part's name;
+// "--machine FILE" (or "--machine=FILE") the machine of that file. FILE is
+// taken when a diagram still follows it, so that "--machine chart.gra"
+// keeps naming the chart. Returns the other arguments.
+std::vector<std::string> OptionMachine(const std::vector<std::string>& args, bool& avec, std::string& fichier)
+{
+    static const char* const avecValeur[] = {"--data", "--card", "--pop", "--scenario"};
+    auto prendValeur = [](const std::string& a) {
+        for (const char* v : avecValeur)
+            if (a == v)
+                return true;
+        return false;
+    };
+    std::vector<std::string> restants;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--machine=", 0) == 0) {
+            avec = true;
+            fichier = a.substr(10);
+            continue;
+        }
+        if (a != "--machine") {
+            restants.push_back(a);
+            if (prendValeur(a) && i + 1 < args.size())
+                restants.push_back(args[++i]);
+            continue;
+        }
+        avec = true;
+        if (i + 1 >= args.size() || args[i + 1].empty() || (args[i + 1][0] == '-' && args[i + 1] != "-"))
+            continue;
+        // Is there a positional argument after the next one?
+        bool suivant = false;
+        for (std::size_t k = i + 2; k < args.size(); ++k) {
+            if (prendValeur(args[k])) {
+                ++k;
+                continue;
+            }
+            if (args[k] == "-" || args[k].empty() || args[k][0] != '-')
+                suivant = true;
+        }
+        if (suivant)
+            fichier = args[++i];
+    }
+    return restants;
+}
+
+// Finds and reads the machine. STATUT_OK, or STATUT_MACHINE after one line.
+int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, std::string fichier,
+                  std::unique_ptr<moteur::Machine>& machine)
+{
+    const std::string nomPop = Cp1252VersUtf8(o.nom);
+    if (fichier.empty()) {
+        fichier = moteur::CheminMachine(o.nom, {o.donnees, Reglages::DonneesFournies()});
+        if (fichier.empty()) {
+            std::cerr << "veldra-cli: aucune machine n'anime la partie opérative « " << nomPop
+                      << " » (cherchée dans les dossiers « machines » des données) ; --machine FICHIER en désigne une\n";
+            return STATUT_MACHINE;
+        }
+    }
+    std::string texte;
+    struct stat st {};
+    if (::stat(fichier.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::cerr << "veldra-cli: " << fichier << " : " << RaisonSysteme(EISDIR) << '\n';
+        return STATUT_MACHINE;
+    }
+    if (!moteur::LitFichierMachine(fichier, texte)) {
+        std::cerr << "veldra-cli: " << fichier << " : " << RaisonSysteme(errno ? errno : EIO) << '\n';
+        return STATUT_MACHINE;
+    }
+    moteur::ErreurMachine erreur;
+    machine = moteur::Machine::Lit(texte, brochage, erreur);
+    if (!machine) {
+        std::cerr << "veldra-cli: " << fichier << " : " << erreur.Texte() << '\n';
+        return STATUT_MACHINE;
+    }
+    if (machine->PartieOctets() != o.nom) {
+        std::cerr << "veldra-cli: " << fichier << " : cette machine anime la partie opérative « " << machine->Partie()
+                  << " », pas « " << nomPop << " »\n";
+        return STATUT_MACHINE;
+    }
+    return STATUT_OK;
+}
+
+// The run with a machine: the scenario holds what a person does and the
+// forcing; the machine gives the sensors. Sensor changes, forcing and faults
+// get their own lines between the situations:
+//   TIME  capteur NAME=VALUE   (forcé: "capteur NAME=VALUE forcé")
+//   TIME  force NAME=VALUE / libere NAME
+//   TIME  défaut PART : message / fin de défaut PART
+int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machine, const moteur::Brochage& brochage,
+                      const std::vector<EvenementLie>& actions, Journal& journal)
+{
+    moteur::Couplage c(m, std::move(machine), brochage);
+    if (!m.Erreur().empty())
+        return SansFin(m);
+    auto ligne = [](const moteur::EvenementMachine& e) {
+        using G = moteur::EvenementMachine::Genre;
+        const std::string nom = Cp1252VersUtf8(e.label);
+        switch (e.genre) {
+        case G::Capteur:
+            std::cout << Secondes(e.temps) << "\tcapteur " << nom << '=' << e.valeur << (e.force ? " forcé" : "") << '\n';
+            break;
+        case G::Force:
+            std::cout << Secondes(e.temps) << "\tforce " << nom << '=' << e.valeur << '\n';
+            break;
+        case G::Libere:
+            std::cout << Secondes(e.temps) << "\tlibere " << nom << '\n';
+            break;
+        case G::Defaut:
+            std::cout << Secondes(e.temps) << "\tdéfaut " << e.piece << " : " << e.message << '\n';
+            break;
+        case G::FinDefaut:
+            std::cout << Secondes(e.temps) << "\tfin de défaut " << e.piece << '\n';
+            break;
+        case G::Appui:
+            break; // the scenario's own line
+        }
+    };
+    // The start state: the sensors as the machine starts, then the situation.
+    for (const moteur::EvenementMachine& e : c.Journal())
+        ligne(e);
+    journal.Stable(0);
+    c.SurEvenement(ligne);
+    c.SurInstant([&journal](moteur::Temps t) { journal.Stable(t); });
+
+    std::size_t i = 0;
+    while (i < actions.size()) {
+        const moteur::Temps t = actions[i].temps;
+        if (c.Avance(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
+            return SansFin(m);
+        if (actions[i].fin)
+            break;
+        c.DebutLot();
+        for (; i < actions.size() && actions[i].temps == t && !actions[i].fin; ++i) {
+            const EvenementLie& a = actions[i];
+            std::string raison;
+            using G = moteur::Evenement::Genre;
+            if (a.genre == G::Force)
+                c.Force(a.signal->label, a.valeur, &raison);
+            else if (a.genre == G::Libere)
+                c.Libere(a.signal->label, &raison); // releasing what is not forced changes nothing
+            else
+                c.Appuie(a.signal->label, a.valeur, &raison);
+        }
+        if (c.FinLot() == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
+            return SansFin(m);
+    }
+    std::cout.flush();
+    return STATUT_OK;
+}
+
 } // namespace
 
 int CommandeSimulate(const std::vector<std::string>& args)
@@ -226,8 +399,11 @@ int CommandeSimulate(const std::vector<std::string>& args)
     OptionsGeneration o;
     std::string fichierScenario;
     bool fugaces = false;
+    bool avecMachine = false;
+    std::string fichierMachine;
+    const std::vector<std::string> restants = OptionMachine(args, avecMachine, fichierMachine);
     const int lu = LitOptionsGeneration(
-        args, {{"--scenario", &fichierScenario}, {"--fugaces", nullptr, &fugaces}}, o);
+        restants, {{"--scenario", &fichierScenario}, {"--fugaces", nullptr, &fugaces}}, o);
     if (lu != STATUT_OK)
         return lu;
     if (o.diagramme.empty()) {
@@ -274,8 +450,14 @@ int CommandeSimulate(const std::vector<std::string>& args)
         std::cerr << "veldra-cli: " << nomScenario << " : " << erreur << '\n';
         return STATUT_SCENARIO;
     }
+    std::unique_ptr<moteur::Machine> machine;
+    if (avecMachine) {
+        const int statut = ChargeMachine(o, brochage, fichierMachine, machine);
+        if (statut != STATUT_OK)
+            return statut;
+    }
     std::vector<EvenementLie> actions;
-    if (!Lie(scenario, brochage, o.nom, actions, ligne, erreur)) {
+    if (!Lie(scenario, brochage, o.nom, machine.get(), actions, ligne, erreur)) {
         std::cerr << "veldra-cli: " << nomScenario << " : ligne " << ligne << " : " << erreur << '\n';
         return STATUT_SCENARIO;
     }
@@ -293,6 +475,8 @@ int CommandeSimulate(const std::vector<std::string>& args)
     }
 
     m.Reinitialise();
+    if (machine)
+        return SimuleAvecMachine(m, std::move(machine), brochage, actions, journal);
     if (m.Stabilise() == moteur::Moteur::Resultat::SansFin)
         return SansFin(m);
     journal.Stable(0);

@@ -13,7 +13,7 @@ const char* const USAGE =
     "        veldra-cli generate [--data DOSSIER] [--card N] [--pop NOM] [-o FICHIER] FICHIER.gra\n"
     "        veldra-cli svg [--zoom Z] [-o FICHIER] FICHIER.gra\n"
     "        veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] [--fugaces]\n"
-    "                            FICHIER.gra\n";
+    "                            [--machine [MACHINE.txt]] FICHIER.gra\n";
 
 } // namespace
 

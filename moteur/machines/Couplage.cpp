@@ -280,8 +280,20 @@ const Signal* Couplage::EntreeDe(const std::string& label, std::string* erreur) 
     return sig;
 }
 
+Moteur::Resultat Couplage::FinLot()
+{
+    lot = false;
+    return Applique();
+}
+
 Moteur::Resultat Couplage::Applique()
 {
+    if (lot) {
+        // The parts see what a person did at once (a button's edge); the
+        // engine evolves at FinLot.
+        LitSorties();
+        return Moteur::Resultat::Stable;
+    }
     Moteur::Resultat r = Moteur::Resultat::Stable;
     if (EcritEntrees() || !moteur.Stable())
         r = moteur.Stabilise();

@@ -95,6 +95,12 @@ public:
     // unknown label or an output.
     bool Force(const std::string& label, std::int32_t valeur, std::string* erreur = nullptr);
     bool Libere(const std::string& label, std::string* erreur = nullptr);
+    // Several things done at one instant, evolved together: between
+    // DebutLot and FinLot, Appuie, Force and Libere change the inputs without
+    // evolving the chart; FinLot evolves it once (as a scenario applies the
+    // events of one time together).
+    void DebutLot() { lot = true; }
+    Moteur::Resultat FinLot();
     // The labels forced now.
     std::vector<std::string> Forces() const;
 
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<Interne> interne;
     std::function<void(const EvenementMachine&)> observateur;
     std::function<void(Temps)> instant;
+    bool lot = false;
     std::vector<EvenementMachine> journal;
     EnregistrementDeplacement deplacements;
 };

@@ -25,7 +25,7 @@
 // The help page "Machines de simulation" documents the keys of every kind.
 namespace moteur {
 
-struct ErreurMachine {
+struct MOTEUR_EXPORT ErreurMachine {
     std::size_t ligne = 0;  // from 1; 0 for an error not tied to a line
     std::string message;    // French, UTF-8, without the line
     // "ligne N : message" (or just the message when ligne is 0).
