@@ -151,6 +151,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
         return echec(0, "fichier de machine trop grand (4 Mo au plus)");
 
     bool vuPartie = false, vuImage = false;
+    std::size_t lignePartie = 0;
     Piece* courante = nullptr;
     std::size_t ligneCourante = 0;
     std::set<std::string> clesCourantes;
@@ -234,6 +235,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
                     return echec(numero, "nom de partie opérative " + Cite(valeur) + " invalide" + (raison.empty() ? "" : " : " + raison));
                 m->partie = valeur;
                 vuPartie = true;
+                lignePartie = numero;
             } else if (cleN == "image") {
                 if (vuImage)
                     return echec(numero, "« image » donnée deux fois");
@@ -269,7 +271,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
     if (!vuPartie)
         return echec(1, "la ligne « partie = nom de la partie opérative » manque en tête du fichier");
     if (m->pieces.empty())
-        return echec(numero, "la machine n'a aucune pièce (une pièce commence par [genre nom])");
+        return echec(lignePartie, "la machine n'a aucune pièce (une pièce commence par [genre nom])");
     for (std::size_t i = 0; i < m->pieces.size(); ++i) {
         std::string e;
         if (!m->pieces[i]->Relie(*m, e))
