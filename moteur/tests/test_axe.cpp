@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Brochage.h"
+#include "Moteur.h"
+#include "Programme.h"
 #include "machines/Machine.h"
 #include "machines/pieces/AxeTransfert.h"
 
@@ -301,4 +303,59 @@ TEST(Axe, StationsLoadDrillAndEjectThePiece)
     b.axe->Evolue(5);
     EXPECT_NE(b.axe->Defaut().find("collision"), std::string::npos);
     EXPECT_FALSE(b.axe->Occupe());
+}
+
+TEST(Axe, CopiesWritePositionAndSpeedIntoTheProgramsWordsEveryMillisecond)
+{
+    // Step 0 waits for w1=B6 (182 mm) and w2=0 (stopped), then step 1
+    // (which waits for w1=0).
+    const char* texte = "E00IA00R00001E01A01R01000Z\nNR=02\nW01000B6FW0200000FRZ\nW0100000FRZ\n"
+                        "NA=02\nZ\nZ\nNC=00\nM00W03B00Z\n";
+    Programme p;
+    ErreurLecture err;
+    ASSERT_TRUE(LitProgramme(texte, p, err)) << TexteErreur(err);
+    Moteur m(std::move(p));
+    m.Stabilise();
+    Banc b;
+    b.axe->LitMoteur(m);
+    // LPO2=W1 (mm), LVI=W2 (steps/s), then ABS=18250: 2 325 ms.
+    Commande lpo = Fonction(10, 1, 2);
+    lpo.ordre.nature = 2;
+    Commande lvi = Fonction(11, 2, 0);
+    lvi.ordre.nature = 2;
+    for (const Commande& c : {lpo, lvi, Fonction(4, 18250)})
+        b.axe->Commande(c);
+    Temps arrivee = -1;
+    for (Temps t = 1; t <= 3000 && arrivee < 0; ++t) {
+        b.axe->LitMoteur(m);
+        b.axe->Evolue(1);
+        b.axe->EcritMoteur(m);
+        m.Avance(t);
+        if (t == 1000) {
+            // 2 500 + 5 000 steps at 10 000 steps/s.
+            EXPECT_EQ(m.LitMot(1), 75);
+            EXPECT_EQ(m.LitMot(2), 10000);
+        }
+        if (m.Active(1))
+            arrivee = t;
+    }
+    EXPECT_EQ(arrivee, 2325) << "w1=" << m.LitMot(1) << " w2=" << m.LitMot(2);
+    EXPECT_EQ(m.LitMot(1), 0xB6);
+
+    // Behind the origin, the copy is negative: two's complement, rounded down.
+    b.axe->Commande(Fonction(4, -50));
+    while (b.axe->Occupe()) {
+        b.axe->Evolue(1);
+        b.axe->EcritMoteur(m);
+    }
+    EXPECT_EQ(m.LitMot(1), 0xFFFF);
+    // A memory the program does not read as a word gets the low byte.
+    Commande ler = Fonction(13, 5, 0);
+    ler.ordre.nature = 2;
+    b.axe->Commande(ler);
+    b.axe->Commande(Fonction(4, 20000));
+    b.axe->Evolue(100);
+    b.axe->EcritMoteur(m);
+    // 100 ms into a short move: speed 2 000 steps/s, gain 50: 40 steps.
+    EXPECT_EQ(m.LitOctet(5), 40);
 }

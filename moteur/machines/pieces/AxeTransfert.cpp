@@ -523,8 +523,10 @@ bool AxeTransfert::CapteurOrigine() const
 
 bool AxeTransfert::AuPoste(std::int64_t posteMillieme) const
 {
+    // The stations are places along the travel, given from the origin
+    // sensor's edge, like the counter once the origin is taken.
     return vitesse == 0 && profil.Vide()
-           && std::fabs(Compteur() - Pas(posteMillieme)) <= Pas(tolerance) + EPS && origineFaite;
+           && std::fabs(physique - Pas(origine + posteMillieme)) <= Pas(tolerance) + EPS;
 }
 
 Temps AxeTransfert::ProchainChangement() const
