@@ -283,6 +283,9 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
 
 bool LitFichierMachine(const std::string& chemin, std::string& texte)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(chemin, ec))
+        return false;
     std::ifstream f(std::filesystem::path(chemin), std::ios::binary);
     if (!f)
         return false;
@@ -294,10 +297,7 @@ bool LitFichierMachine(const std::string& chemin, std::string& texte)
     return true;
 }
 
-namespace {
-
-// The "partie" line of a description, before its first part; empty when none.
-std::string PartieDe(const std::string& texte)
+std::string PartieDecrite(const std::string& texte)
 {
     std::istringstream in(texte);
     std::string l;
@@ -315,8 +315,6 @@ std::string PartieDe(const std::string& texte)
     }
     return {};
 }
-
-} // namespace
 
 std::string CheminMachine(const std::string& partieOctets, const std::vector<std::string>& dossiersDonnees)
 {
@@ -341,7 +339,7 @@ std::string CheminMachine(const std::string& partieOctets, const std::vector<std
             if (!LitFichierMachine(f.string(), texte))
                 continue;
             std::string octets;
-            const std::string partie = PartieDe(texte);
+            const std::string partie = PartieDecrite(texte);
             if (!partie.empty() && Utf8VersCp1252(partie, octets) && octets == partieOctets)
                 return f.string();
         }
