@@ -187,8 +187,7 @@ bool LitLigne(std::string_view l, Evenement& e, std::string& raison)
     }
     const std::size_t egal = corps.find('=');
     if (egal == std::string_view::npos) {
-        raison = "« = » manquant : NOM=VALEUR, « force NOM=VALEUR », « libere NOM » ou « fin » est attendu après le temps, pas "
-                 + Cite(reste);
+        raison = "« = » manquant : NOM=VALEUR ou « fin » est attendu après le temps, pas " + Cite(reste);
         return false;
     }
     const std::string_view nom = Rogne(corps.substr(0, egal));

@@ -22,14 +22,15 @@ namespace moteur {
 
 struct Evenement {
     // Valeur: NAME=VALUE; Force / Libere: the forcing lines. `fin` is kept
-    // for the end line, whose genre stays Valeur.
+    // for the end line, whose genre stays Valeur. (Last, so that the
+    // aggregate initialisations of the fields above keep their meaning.)
     enum class Genre : std::uint8_t { Valeur, Force, Libere };
     std::int64_t temps = 0; // milliseconds
     bool fin = false;
-    Genre genre = Genre::Valeur;
     std::string nom;        // UTF-8, as written
     std::int32_t valeur = 0;
     std::size_t ligne = 0;  // from 1
+    Genre genre = Genre::Valeur;
 };
 
 struct Scenario {

@@ -310,6 +310,14 @@ int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, 
         std::cerr << "veldra-cli: " << fichier << " : " << RaisonSysteme(errno ? errno : EIO) << '\n';
         return STATUT_MACHINE;
     }
+    // Another part's machine is named as such, before its labels fail.
+    std::string partie;
+    const std::string decrite = moteur::PartieDecrite(texte);
+    if (!decrite.empty() && Utf8VersCp1252(decrite, partie) && partie != o.nom) {
+        std::cerr << "veldra-cli: " << fichier << " : cette machine anime la partie opérative « " << decrite
+                  << " », pas « " << nomPop << " »\n";
+        return STATUT_MACHINE;
+    }
     moteur::ErreurMachine erreur;
     machine = moteur::Machine::Lit(texte, brochage, erreur);
     if (!machine) {

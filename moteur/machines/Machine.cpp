@@ -151,6 +151,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
         return echec(0, "fichier de machine trop grand (4 Mo au plus)");
 
     bool vuPartie = false, vuImage = false;
+    std::size_t lignePartie = 0;
     Piece* courante = nullptr;
     std::size_t ligneCourante = 0;
     std::set<std::string> clesCourantes;
@@ -234,6 +235,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
                     return echec(numero, "nom de partie opérative " + Cite(valeur) + " invalide" + (raison.empty() ? "" : " : " + raison));
                 m->partie = valeur;
                 vuPartie = true;
+                lignePartie = numero;
             } else if (cleN == "image") {
                 if (vuImage)
                     return echec(numero, "« image » donnée deux fois");
@@ -269,7 +271,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
     if (!vuPartie)
         return echec(1, "la ligne « partie = nom de la partie opérative » manque en tête du fichier");
     if (m->pieces.empty())
-        return echec(numero, "la machine n'a aucune pièce (une pièce commence par [genre nom])");
+        return echec(lignePartie, "la machine n'a aucune pièce (une pièce commence par [genre nom])");
     for (std::size_t i = 0; i < m->pieces.size(); ++i) {
         std::string e;
         if (!m->pieces[i]->Relie(*m, e))
@@ -281,6 +283,9 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
 
 bool LitFichierMachine(const std::string& chemin, std::string& texte)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(chemin, ec))
+        return false;
     std::ifstream f(std::filesystem::path(chemin), std::ios::binary);
     if (!f)
         return false;
@@ -292,10 +297,7 @@ bool LitFichierMachine(const std::string& chemin, std::string& texte)
     return true;
 }
 
-namespace {
-
-// The "partie" line of a description, before its first part; empty when none.
-std::string PartieDe(const std::string& texte)
+std::string PartieDecrite(const std::string& texte)
 {
     std::istringstream in(texte);
     std::string l;
@@ -313,8 +315,6 @@ std::string PartieDe(const std::string& texte)
     }
     return {};
 }
-
-} // namespace
 
 std::string CheminMachine(const std::string& partieOctets, const std::vector<std::string>& dossiersDonnees)
 {
@@ -339,7 +339,7 @@ std::string CheminMachine(const std::string& partieOctets, const std::vector<std
             if (!LitFichierMachine(f.string(), texte))
                 continue;
             std::string octets;
-            const std::string partie = PartieDe(texte);
+            const std::string partie = PartieDecrite(texte);
             if (!partie.empty() && Utf8VersCp1252(partie, octets) && octets == partieOctets)
                 return f.string();
         }

@@ -87,6 +87,10 @@ private:
 // none. Unreadable or damaged files are skipped here (they fail when read).
 MOTEUR_EXPORT std::string CheminMachine(const std::string& partieOctets, const std::vector<std::string>& dossiersDonnees);
 
+// The operative part a description names on its "partie" line (UTF-8, as
+// written), without reading the rest; empty when none.
+MOTEUR_EXPORT std::string PartieDecrite(const std::string& texte);
+
 // Reads the whole file (binary); false when it cannot be read.
 MOTEUR_EXPORT bool LitFichierMachine(const std::string& chemin, std::string& texte);
 

@@ -15,7 +15,10 @@ std::string Decrit(const Scenario& s)
     std::string d;
     for (const Evenement& e : s.evenements)
         d += std::to_string(e.ligne) + ":" + std::to_string(e.temps) + ":"
-             + (e.fin ? std::string("fin") : e.nom + "=" + std::to_string(e.valeur)) + ";";
+             + (e.fin ? std::string("fin")
+               : e.genre == Evenement::Genre::Libere ? "libere " + e.nom
+               : (e.genre == Evenement::Genre::Force ? "force " : "") + e.nom + "=" + std::to_string(e.valeur))
+            + ";";
     return d;
 }
 
@@ -43,6 +46,11 @@ TEST(Scenario, UsableFilesGiveTheirEventsWithTimeInMilliseconds)
         {"dernière ligne sans retour", "0 a=1\n4 fin", "1:0:a=1;2:4000:fin;"},
         {"commentaires et blancs après fin", "3 fin\n\n# fini\n", "1:3000:fin;"},
         {"nom UTF-8", "0 d\xC3\xA9part=1\n", "1:0:d\xC3\xA9part=1;"},
+        {"forçage", "1 force a1=1\n2\tforce  a1 = 0\n3 libere a1\n3 lib\xC3\xA8re a0\n",
+         "1:1000:force a1=1;2:2000:force a1=0;3:3000:libere a1;4:3000:libere a0;"},
+        // Inputs named like the keywords keep the old meaning.
+        {"entrées nommées force et libere", "1 force=1\n2 force = 0\n3 libere=1\n",
+         "1:1000:force=1;2:2000:force=0;3:3000:libere=1;"},
     };
     for (const Bon& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -91,6 +99,11 @@ TEST(Scenario, TheFirstUnusableLineIsNamedWithItsReason)
          "ligne 2 : valeur « x » invalide : un entier décimal est attendu (par exemple 0 ou 1)"},
         {"0 d\xE9part=1\n", 1, "ligne 1 : nom d'entrée invalide : le fichier doit être en UTF-8"},
         {"0 a=1\n0 b\0=1\n"s, 2, "ligne 2 : caractère nul : ce n'est pas un fichier texte"},
+        {"1 force a1\n", 1, "ligne 1 : « = » manquant : « force NOM=VALEUR » est attendu, pas « force a1 »"},
+        {"1 force a1=\n", 1, "ligne 1 : valeur manquante après « a1= »"},
+        {"1 libere a1=0\n", 1, "ligne 1 : « libere » prend un nom seul, sans valeur : « a1=0 »"},
+        {"1 libere a1 a0\n", 1, "ligne 1 : texte en trop après le nom : « a0 » (un événement par ligne)"},
+        {"1 force a1 a0=1\n", 1, "ligne 1 : nom « a1 a0 » invalide : un nom d'entrée ne contient pas d'espace"},
     };
     for (const Mauvais& c : cas) {
         SCOPED_TRACE(c.texte);
@@ -111,10 +124,13 @@ TEST(Scenario, WrittenScenarioReadsBackToTheSameEvents)
     s.evenements = {{0, false, "dcy", 1, 0},       {1, false, "a0", 0, 0},
                     {2500, false, "d\xC3\xA9part", -3, 0}, {61'234, false, "a1", 1, 0},
                     {61'234, true, "", 0, 0}};
+    s.evenements.insert(s.evenements.begin() + 2, {2000, false, "a1", 1, 0, Evenement::Genre::Force});
+    s.evenements.insert(s.evenements.begin() + 3, {2400, false, "a1", 0, 0, Evenement::Genre::Libere});
     const std::string texte = moteur::EcritScenario(s, "Enregistré par la fenêtre d'exécution\n\n# déjà commenté");
     EXPECT_EQ(texte,
               "# Enregistré par la fenêtre d'exécution\n#\n# déjà commenté\n"
-              "0.000 dcy=1\n0.001 a0=0\n2.500 d\xC3\xA9part=-3\n61.234 a1=1\n61.234 fin\n");
+              "0.000 dcy=1\n0.001 a0=0\n2.000 force a1=1\n2.400 libere a1\n2.500 d\xC3\xA9part=-3\n61.234 a1=1\n"
+              "61.234 fin\n");
     Scenario relu;
     std::string erreur;
     std::size_t ligne = 0;
@@ -124,7 +140,10 @@ TEST(Scenario, WrittenScenarioReadsBackToTheSameEvents)
         EXPECT_EQ(relu.evenements[i].temps, s.evenements[i].temps);
         EXPECT_EQ(relu.evenements[i].fin, s.evenements[i].fin);
         EXPECT_EQ(relu.evenements[i].nom, s.evenements[i].nom);
-        EXPECT_EQ(relu.evenements[i].valeur, s.evenements[i].valeur);
+        if (s.evenements[i].genre != Evenement::Genre::Libere) {
+            EXPECT_EQ(relu.evenements[i].valeur, s.evenements[i].valeur);
+        }
+        EXPECT_EQ(relu.evenements[i].genre, s.evenements[i].genre);
         EXPECT_EQ(relu.evenements[i].ligne, i + 4);
     }
     EXPECT_EQ(moteur::EcritScenario(Scenario{}), "");

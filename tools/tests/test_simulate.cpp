@@ -244,4 +244,95 @@ TEST_F(SimulateCycle, AnEvolutionThatNeverStabilisesStopsTheRun)
     EXPECT_EQ(std::count(r.erreurs.begin(), r.erreurs.end(), '\n'), 1) << r.erreurs;
 }
 
+// ---- --machine: the bound machine gives the sensors
+
+class SimulateMachine : public SimulateCycle {
+protected:
+    Resultat Chariot(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> a = args;
+        a.push_back(Exemple("aller-retour.gra"));
+        return Lance(d, "simulate", "Chariot", a);
+    }
+};
+
+TEST_F(SimulateMachine, TheCartClosesTheLoopToTheMillisecond)
+{
+    const std::string s = Fichier("s.txt", "1 dcy=1\n1.5 dcy=0\n12 fin\n");
+    const Resultat r = Chariot({"--machine", "--scenario", s});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\tcapteur a0=1\n0.000\t1\t-\n1.000\t2\tAVANCE\n1.001\tcapteur a0=0\n"
+                        "5.000\tcapteur a1=1\n5.000\t3\tRECULE\n5.001\tcapteur a1=0\n9.000\tcapteur a0=1\n"
+                        "9.000\t1\t-\n");
+    EXPECT_EQ(r.erreurs, "");
+    // The same scenario, the same trace; the machine named by its file too.
+    EXPECT_EQ(Chariot({"--machine", "--scenario", s}).sortie, r.sortie);
+    const std::string fichier = std::string(VELDRA_DATA) + "/machines/chariot.txt";
+    EXPECT_EQ(Chariot({"--scenario", s, "--machine", fichier}).sortie, r.sortie);
+    EXPECT_EQ(Chariot({"--machine=" + fichier, "--scenario", s}).sortie, r.sortie);
+}
+
+TEST_F(SimulateMachine, ForcingASensorIsTracedWithItsTime)
+{
+    // The front limit switch stuck at 1 from 3 s: the cart turns back there;
+    // released at 3.5 s, the real switch (open) is seen again.
+    const Resultat r = Chariot({"--machine", "--scenario",
+                                Fichier("f.txt", "1 dcy=1\n1.5 dcy=0\n3 force a1=1\n3.5 libere a1\n9 fin\n")});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\tcapteur a0=1\n0.000\t1\t-\n1.000\t2\tAVANCE\n1.001\tcapteur a0=0\n"
+                        "3.000\tforce a1=1\n3.000\tcapteur a1=1 forcé\n3.000\t3\tRECULE\n3.500\tlibere a1\n"
+                        "3.500\tcapteur a1=0\n5.000\tcapteur a0=1\n5.000\t1\t-\n");
+}
+
+TEST_F(SimulateMachine, AFaultOfTheMachineIsTraced)
+{
+    // The drill goes down without rotation: it breaks the millisecond it
+    // passes the contact (60 % of a 3 s travel), and the fault stays.
+    Grafcet g;
+    DessineCycle(g, "dcy", "bas", "DESC|");
+    const std::string gra = (d / "perce.gra").string();
+    ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
+    const Resultat r = Lance(d, "simulate", "Perceuse", {"--machine", "--scenario", Fichier("p.txt", "1 dcy=1\n1.1 dcy=0\n6 fin\n"), gra});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\tcapteur hau=1\n0.000\t10\t-\n1.000\t20\tDESC\n1.001\tcapteur hau=0\n"
+                        "2.801\tdéfaut broche : foret cassé : la broche est descendue dans la pièce sans rotation\n"
+                        "4.000\tcapteur bas=1\n4.000\t10\t-\n");
+}
+
+TEST_F(SimulateMachine, RefusalsWithTheirStatus)
+{
+    const std::string gra = Exemple("aller-retour.gra");
+    struct Cas {
+        const char* nom;
+        std::string pop;
+        std::vector<std::string> args;
+        int statut;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"capteur dans le scénario", "Chariot", {"--machine", "--scenario", Fichier("c.txt", "1 dcy=1\n2 a1=1\n"), gra}, 3,
+         "ligne 2 : « a1 » est un capteur de la machine (pièce « chariot ») : sa valeur vient de la machine ; "
+         "« force a1=VALEUR » la force\n"},
+        {"forçage sans machine", "Chariot", {"--scenario", Fichier("f.txt", "2 force a1=1\n"), gra}, 3,
+         "ligne 1 : « force » agit sur un capteur d'une machine : il faut l'option --machine\n"},
+        {"forçage d'une sortie", "Chariot", {"--machine", "--scenario", Fichier("o.txt", "2 force AVANCE=1\n"), gra}, 3,
+         "ligne 1 : « AVANCE » est une sortie de la partie opérative"},
+        {"pas de machine", "Simulation", {"--machine", Diagramme("e1", "e2", "S1|")}, 5,
+         "veldra-cli: aucune machine n'anime la partie opérative « Simulation »"},
+        {"machine d'une autre partie", "Chariot", {"--machine", std::string(VELDRA_DATA) + "/machines/perceuse.txt", gra}, 5,
+         "perceuse.txt : cette machine anime la partie opérative « Perceuse », pas « Chariot »\n"},
+        {"machine abîmée", "Chariot", {"--machine", Fichier("m.txt", "partie = Chariot\n[chariot c]\ndurée = -1\n"), gra}, 5,
+         "m.txt : ligne 3 : valeur « -1 » hors limites pour « durée »"},
+        {"machine absente", "Chariot", {"--machine", (d / "absente.txt").string(), gra}, 5, "absente.txt : "},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Resultat r = Lance(d, "simulate", c.pop, c.args);
+        EXPECT_EQ(r.statut, c.statut);
+        EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_EQ(std::count(r.erreurs.begin(), r.erreurs.end(), '\n'), 1) << r.erreurs;
+    }
+}
+
 } // namespace

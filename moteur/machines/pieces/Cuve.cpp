@@ -101,10 +101,10 @@ public:
 
     void Reinitialise() override
     {
-        v = niveauDepart * 1000;
-        h = v * tDepart;
-        accChaleur = accVanne = 0;
-        tSecurite = false;
+        e = {};
+        e.v = niveauDepart * 1000;
+        e.h = e.v * tDepart;
+        Thermostat(e);
         EntreesLues();
         Capteurs();
     }
@@ -121,97 +121,137 @@ public:
         Affiche();
     }
 
+    // The sensors change at no fixed rate (the temperature of water coming
+    // in while it heats...): the state is run forward on a copy, millisecond
+    // by millisecond, to the first change of a sensor, so that the coupling
+    // wakes up only then. At most a minute ahead.
     Temps ProchainChangement() const override
     {
-        if (entree > 0 || entreeVanne > 0 || (sortie > 0 && v > 0))
-            return 1;
-        if (v > 0 && (Puissance() > 0 || (pertes > 0 && Temperature() != tAmbiante)))
-            return 1;
-        return -1;
+        if (!Evolutif())
+            return -1;
+        const std::int64_t p = Puissance();
+        Etat copie = e;
+        const Lectures avant = Lit(copie);
+        for (Temps k = 1; k <= 60'000; ++k) {
+            Milliseconde(copie, p);
+            if (Lit(copie) != avant)
+                return k;
+        }
+        return 60'000;
     }
 
     void Evolue(Temps dt) override
     {
-        for (Temps k = 0; k < dt && ProchainChangement() > 0; ++k)
-            Milliseconde();
+        const std::int64_t p = Puissance();
+        for (Temps k = 0; k < dt && Evolutif(); ++k)
+            Milliseconde(e, p);
         Capteurs();
     }
 
 private:
-    std::int64_t Temperature() const { return v > 0 ? h / v : tAmbiante; }
+    struct Etat {
+        std::int64_t v = 0, h = 0; // µL, µL x tenth of °C
+        std::int64_t accChaleur = 0, accVanne = 0;
+        bool securite = false;     // the safety thermostat tripped
+    };
+    struct Lectures {
+        std::int64_t niveau = 0, temperature = 0;
+        bool haut = false, bas = false, securite = false;
+        bool operator!=(const Lectures& o) const
+        {
+            return niveau != o.niveau || temperature != o.temperature || haut != o.haut || bas != o.bas
+                || securite != o.securite;
+        }
+    };
+
+    std::int64_t Temperature(const Etat& x) const { return x.v > 0 ? x.h / x.v : tAmbiante; }
     // The heater's power now (W): read when used, since the heater may come
     // after the tank in the file and update its power later in a scan.
     std::int64_t Puissance() const
     {
         return chauffage ? std::max<std::int64_t>(0, std::llround(chauffage->LitGrandeur("puissance"))) : 0;
     }
-
-    void Milliseconde()
+    bool Evolutif() const
     {
-        const std::int64_t puissance = Puissance();
+        if (entree > 0 || entreeVanne > 0 || (sortie > 0 && e.v > 0))
+            return true;
+        return e.v > 0 && (Puissance() > 0 || (pertes > 0 && Temperature(e) != tAmbiante));
+    }
+    Lectures Lit(const Etat& x) const
+    {
+        const std::int64_t max = volume * 1000;
+        return {x.v * echelleNiveau / max, Temperature(x), x.v >= niveauHaut * 1000, x.v <= niveauBas * 1000, x.securite};
+    }
+    void Thermostat(Etat& x) const
+    {
+        const std::int64_t t = Temperature(x);
+        if (t >= seuilThermostat)
+            x.securite = true;
+        else if (t <= seuilThermostat - hysteresis)
+            x.securite = false;
+    }
+
+    void Milliseconde(Etat& x, std::int64_t puissance) const
+    {
         // Water in, at its temperature.
-        accVanne += entreeVanne;
-        const std::int64_t parVanne = accVanne / echelleVanne;
-        accVanne -= parVanne * echelleVanne;
+        x.accVanne += entreeVanne;
+        const std::int64_t parVanne = x.accVanne / echelleVanne;
+        x.accVanne -= parVanne * echelleVanne;
         const std::int64_t in = entree + parVanne;
-        v += in;
-        h += in * tEau;
+        x.v += in;
+        x.h += in * tEau;
         // Water out, at the tank's temperature.
-        const std::int64_t out = std::min(sortie, v);
+        const std::int64_t out = std::min(sortie, x.v);
         if (out > 0) {
-            h -= out * (h / v);
-            v -= out;
+            x.h -= out * (x.h / x.v);
+            x.v -= out;
         }
         const std::int64_t max = volume * 1000;
-        if (v > max) {
-            h -= (v - max) * (h / v);
-            v = max;
+        if (x.v > max) {
+            x.h -= (x.v - max) * (x.h / x.v);
+            x.v = max;
         }
-        if (v <= 0) {
-            v = h = 0;
-            accChaleur = 0;
-            return;
+        if (x.v <= 0) {
+            x.v = x.h = 0;
+            x.accChaleur = 0;
+        } else {
+            // Heat in, losses out.
+            x.accChaleur += puissance * 10'000 - pertes * (Temperature(x) - tAmbiante) * 100;
+            const std::int64_t dh = x.accChaleur / CAPACITE;
+            x.accChaleur -= dh * CAPACITE;
+            x.h = std::clamp<std::int64_t>(x.h + dh, 0, x.v * EBULLITION);
         }
-        // Heat in, losses out.
-        accChaleur += puissance * 10'000 - pertes * (Temperature() - tAmbiante) * 100;
-        const std::int64_t dh = accChaleur / CAPACITE;
-        accChaleur -= dh * CAPACITE;
-        h = std::clamp<std::int64_t>(h + dh, 0, v * EBULLITION);
+        Thermostat(x);
     }
 
     void Capteurs()
     {
-        const std::int64_t max = volume * 1000;
-        const std::int64_t t = Temperature();
-        Ecrit(niveau, static_cast<std::int32_t>(v * echelleNiveau / max));
-        Ecrit(haut, v >= niveauHaut * 1000 ? 1 : 0);
-        Ecrit(bas, v <= niveauBas * 1000 ? 1 : 0);
-        Ecrit(temperature, static_cast<std::int32_t>(t));
-        if (t >= seuilThermostat)
-            tSecurite = true;
-        else if (t <= seuilThermostat - hysteresis)
-            tSecurite = false;
-        Ecrit(thermostat, tSecurite ? 1 : 0);
+        const Lectures l = Lit(e);
+        Ecrit(niveau, static_cast<std::int32_t>(l.niveau));
+        Ecrit(haut, l.haut ? 1 : 0);
+        Ecrit(bas, l.bas ? 1 : 0);
+        Ecrit(temperature, static_cast<std::int32_t>(l.temperature));
+        Ecrit(thermostat, l.securite ? 1 : 0);
         Affiche();
     }
 
     void Affiche()
     {
         const std::int64_t max = volume * 1000;
-        const std::int64_t t = Temperature();
+        const std::int64_t t = Temperature(e);
         const std::int64_t puissance = Puissance();
-        positions.assign(1, {"niveau", static_cast<double>(v) / static_cast<double>(max), false});
-        grandeurs.assign(1, {"niveau", static_cast<double>(v) / 1e6, "L"});
+        positions.assign(1, {"niveau", static_cast<double>(e.v) / static_cast<double>(max), false});
+        grandeurs.assign(1, {"niveau", static_cast<double>(e.v) / 1e6, "L"});
         grandeurs.push_back({"température", static_cast<double>(t) / 10.0, "°C"});
         grandeurs.push_back({"puissance", static_cast<double>(puissance), "W"});
-        enMarche = entree > 0 || entreeVanne > 0 || (sortie > 0 && v > 0);
-         texte = DecimalFr(v / 100'000, 1) + " L, " + DecimalFr(t, 1) + " °C";
+        enMarche = entree > 0 || entreeVanne > 0 || (sortie > 0 && e.v > 0);
+        texte = DecimalFr(e.v / 100'000, 1) + " L, " + DecimalFr(t, 1) + " °C";
         defaut.clear();
-        if (tSecurite)
+        if (e.securite)
             defaut = "surchauffe : le thermostat de sécurité est déclenché (" + DecimalFr(t, 1) + " °C)";
-        else if (v >= max && (entree > 0 || entreeVanne > 0))
+        else if (e.v >= max && (entree > 0 || entreeVanne > 0))
             defaut = "débordement : la cuve est pleine et le remplissage reste ouvert";
-        else if (puissance > 0 && v <= niveauBas * 1000)
+        else if (puissance > 0 && e.v <= niveauBas * 1000)
             defaut = "chauffe à vide : la résistance chauffe une cuve presque vide";
     }
 
@@ -224,10 +264,8 @@ private:
     std::string nomChauffage;
     Piece* chauffage = nullptr;
 
-    std::int64_t v = 0, h = 0;             // µL, µL x tenth of °C
-    std::int64_t accChaleur = 0, accVanne = 0;
+    Etat e;
     std::int64_t entree = 0, entreeVanne = 0, sortie = 0;
-    bool tSecurite = false;
 };
 
 // A heater: its power "puissance" (W) when "commande" is a logical output
