@@ -40,7 +40,7 @@ QString Simplifie(const QString& s)
 }
 
 enum class Sorte { Verin, Chariot, Broche, Cuve, Chauffage, Moteur, Convoyeur, Tremie, Bol, Skip, Axe, Afficheur,
-                   Voyant, Bouton, Commutateur, Potentiometre, Autre };
+                   Voyant, Bouton, Commutateur, Potentiometre, Malaxeur, Autre };
 
 Sorte SorteDe(const QString& genre)
 {
@@ -52,11 +52,12 @@ Sorte SorteDe(const QString& genre)
     // The first word found wins: "chariot" before "axe" ("axe de chariot"
     // is an axis though, so "axe" is looked for first).
     static const Mot mots[] = {
+        {"malaxeur", Sorte::Malaxeur},
         {"verin", Sorte::Verin},        {"etau", Sorte::Verin},          {"axe", Sorte::Axe},
         {"chariot", Sorte::Chariot},    {"broche", Sorte::Broche},       {"perceuse", Sorte::Broche},
         {"foret", Sorte::Broche},       {"cuve", Sorte::Cuve},           {"reservoir", Sorte::Cuve},
         {"chauff", Sorte::Chauffage},   {"resistance", Sorte::Chauffage}, {"agitat", Sorte::Moteur},
-        {"malax", Sorte::Moteur},       {"melang", Sorte::Moteur},       {"moteur", Sorte::Moteur},
+        {"melang", Sorte::Moteur},      {"moteur", Sorte::Moteur},
         {"convoy", Sorte::Convoyeur},   {"tapis", Sorte::Convoyeur},     {"tremie", Sorte::Tremie},
         {"bol", Sorte::Bol},            {"skip", Sorte::Skip},           {"benne", Sorte::Skip},
         {"afficheur", Sorte::Afficheur}, {"voyant", Sorte::Voyant},      {"lampe", Sorte::Voyant},
@@ -87,9 +88,9 @@ int Orientation(const ImageMachine::Piece& piece, int defautHorizontal = 0, int 
     const ImageMachine::Signal* fin = nullptr;
     for (const auto& s : piece.signaux) {
         const QString cle = Simplifie(s.cle);
-        if (cle == QLatin1String("rentre") || cle == QLatin1String("arriere") || cle == QLatin1String("origine"))
+        if (cle == QLatin1String("rentre") || cle == QLatin1String("arriere") || cle == QLatin1String("fin_arriere"))
             debut = &s;
-        else if (cle == QLatin1String("sorti") || cle == QLatin1String("avant") || cle == QLatin1String("fin"))
+        else if (cle == QLatin1String("sorti") || cle == QLatin1String("avant") || cle == QLatin1String("fin_avant"))
             fin = &s;
     }
     if (debut && fin && debut->position != fin->position) {
@@ -276,6 +277,7 @@ private:
         case Sorte::Bouton:
         case Sorte::Commutateur: break; // drawn as their signal
         case Sorte::Potentiometre: Potentiometre(piece, r); break;
+        case Sorte::Malaxeur: Malaxeur(piece, r); break;
         case Sorte::Autre: Autre(piece, r); break;
         }
         p.restore();
@@ -289,8 +291,7 @@ private:
     }
 
     // The name above the part, followed by the chart's orders to it (a
-    // small square each, blue while the output is true); its fault below in
-    // red.
+    // small square each, blue while the output is true).
     void Etiquettes(const ImageMachine::Piece& piece)
     {
         const Sorte s = SorteDe(piece.genre);
@@ -299,7 +300,7 @@ private:
         const QString titre = piece.libelle.isEmpty() ? piece.nom : piece.libelle;
         std::vector<const ImageMachine::Signal*> ordres;
         for (const auto& sig : piece.signaux)
-            if (sig.lie && sig.role == moteur::Role::Actionneur && sig.position.isNull())
+            if (sig.lie && sig.role == moteur::Role::Actionneur)
                 ordres.push_back(&sig);
         const bool avecTitre = !SorteSignal(s) && s != Sorte::Afficheur && !titre.isEmpty();
         if (avecTitre || !ordres.empty()) {
@@ -332,18 +333,6 @@ private:
                 p.setFont(police);
                 x += fm.horizontalAdvance(t) + 10;
             }
-        }
-        if (!piece.defaut.isEmpty()) {
-            QFont f = police;
-            f.setBold(true);
-            p.setFont(f);
-            const QFontMetricsF fg(f);
-            const QRectF zone(r.left() - 40, r.bottom() + 4, r.width() + 80, fg.height() * 2 + 2);
-            const QRectF mesure = fg.boundingRect(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, piece.defaut);
-            p.fillRect(mesure.adjusted(-3, -1, 3, 1), QColor(255, 235, 235, 230));
-            p.setPen(DEFAUT);
-            p.drawText(zone, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, piece.defaut);
-            p.setFont(police);
         }
     }
 
@@ -835,6 +824,26 @@ private:
         g.setColorAt(1, QColor(40, 110, 200));
         p.setBrush(g);
         p.drawRoundedRect(chariot, 2, 2);
+        // The gripper's jaws under the carriage, closing as it grips.
+        if (piece.positions.size() > 1) {
+            const double serre = std::clamp(piece.PositionDe("pince", 0), 0.0, 1.0);
+            const double ecart = largeur * (0.35 - 0.22 * serre);
+            p.setBrush(QColor(60, 60, 60));
+            p.setPen(Qt::NoPen);
+            const double cx = chariot.center().x();
+            for (double sens : {-1.0, 1.0})
+                p.drawRect(QRectF(cx + sens * ecart - (sens < 0 ? largeur * 0.08 : 0), chariot.bottom(), largeur * 0.08, T * 0.14));
+        }
+        // The ejector at the far end: a small rod that pushes up.
+        if (piece.positions.size() > 2) {
+            const double sortie = std::clamp(piece.PositionDe("éjecteur", 0), 0.0, 1.0);
+            const QRectF corps(L - T * 0.35, T * 0.82, T * 0.3, T * 0.16);
+            p.setPen(QPen(CONTOUR, 1));
+            p.setBrush(Metal(corps));
+            p.drawRect(corps);
+            p.setBrush(TIGE);
+            p.drawRect(QRectF(corps.center().x() - 2, corps.top() - sortie * T * 0.25, 4, sortie * T * 0.25));
+        }
         p.setTransform(QTransform());
         if (!piece.texte.isEmpty()) {
             const QFontMetricsF fm(police);
@@ -862,6 +871,163 @@ private:
         p.setPen(QColor(90, 255, 120));
         p.drawText(r, Qt::AlignCenter, piece.texte.left(8).leftJustified(8, QLatin1Char(' ')));
         p.setFont(police);
+    }
+
+    // A fraction 0..1 for a content of a composite part: its Position of
+    // that name when it gives one, else the quantity against `plein`, the
+    // content the bundled description calls full.
+    static double Contenu(const ImageMachine::Piece& piece, const char* nom, double plein)
+    {
+        const QString n = Simplifie(QString::fromUtf8(nom));
+        for (const auto& pos : piece.positions)
+            if (!pos.actionneur && Simplifie(pos.nom) == n)
+                return std::clamp(pos.valeur, 0.0, 1.0);
+        return std::clamp(piece.Grandeur(nom) / plein, 0.0, 1.0);
+    }
+    static bool Ordre(const ImageMachine::Piece& piece, const char* cle)
+    {
+        const QString n = Simplifie(QString::fromUtf8(cle));
+        for (const auto& s : piece.signaux)
+            if (Simplifie(s.cle) == n)
+                return s.valeur != 0;
+        return false;
+    }
+
+    void Flot(QPointF debut, QPointF fin, const QColor& c, double largeur)
+    {
+        p.save();
+        QPen stylo(c, largeur, Qt::SolidLine, Qt::FlatCap);
+        p.setPen(stylo);
+        p.drawLine(debut, fin);
+        p.restore();
+    }
+
+    // The concrete mixer: the water tank on the left, the cement hopper and
+    // its trap in the middle, the bowl that tips under them, the skip on the
+    // right.
+    void Malaxeur(const ImageMachine::Piece& piece, const QRectF& r)
+    {
+        const double w = r.width(), h = r.height();
+        auto R = [&](double x, double y, double l, double ht) { return QRectF(r.left() + x * w, r.top() + y * h, l * w, ht * h); };
+        const QColor eau(70, 140, 230), ciment(150, 150, 140), beton(120, 115, 105);
+        // Water tank.
+        const QRectF cuve = R(0.06, 0.1, 0.14, 0.4);
+        const double niveau = Contenu(piece, "eau de la cuve", 60);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(245, 248, 252));
+        p.drawRect(cuve);
+        p.setBrush(eau);
+        p.drawRect(QRectF(cuve.left(), cuve.bottom() - niveau * cuve.height(), cuve.width(), niveau * cuve.height()));
+        p.setPen(QPen(CONTOUR, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cuve);
+        if (Ordre(piece, "pompe"))
+            Flot(QPointF(cuve.left() + cuve.width() * 0.3, r.top()), QPointF(cuve.left() + cuve.width() * 0.3, cuve.bottom()),
+                 QColor(90, 160, 240, 200), 4);
+        // Hopper and its trap.
+        const QRectF tremie = R(0.3, 0.04, 0.22, 0.34);
+        const double c = Contenu(piece, "ciment de la trémie", 100);
+        QPolygonF forme{tremie.topLeft(), tremie.topRight(), QPointF(tremie.center().x() + tremie.width() * 0.12, tremie.bottom()),
+                        QPointF(tremie.center().x() - tremie.width() * 0.12, tremie.bottom())};
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(245, 246, 248));
+        p.drawPolygon(forme);
+        if (c > 0) {
+            p.save();
+            QPainterPath chemin;
+            chemin.addPolygon(forme);
+            p.setClipPath(chemin);
+            p.setBrush(ciment);
+            p.drawRect(QRectF(tremie.left(), tremie.bottom() - c * tremie.height(), tremie.width(), c * tremie.height()));
+            p.restore();
+        }
+        p.setPen(QPen(CONTOUR, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(forme);
+        if (Ordre(piece, "vibreur")) {
+            p.setPen(QPen(MOUVEMENT, 1.5));
+            for (int i = 0; i < 3; ++i) {
+                const double x = tremie.right() + 3 + i * 4;
+                p.drawLine(QPointF(x, tremie.top() + tremie.height() * 0.3), QPointF(x + 2, tremie.top() + tremie.height() * 0.6));
+            }
+        }
+        const double ouverture = std::clamp(piece.PositionDe("trappe"), 0.0, 1.0);
+        const double bec = tremie.width() * 0.24;
+        p.setPen(QPen(CONTOUR, 1));
+        p.setBrush(METAL_FONCE);
+        p.drawRect(QRectF(tremie.center().x() - bec / 2 + ouverture * bec, tremie.bottom(), bec, 4));
+        // The bowl, tipping towards the skip.
+        const QPointF centre(r.left() + 0.47 * w, r.top() + 0.68 * h);
+        const double rayon = std::min(0.13 * w, 0.22 * h);
+        if (ouverture > 0.05 && c > 0)
+            Flot(QPointF(tremie.center().x(), tremie.bottom() + 4), QPointF(tremie.center().x(), centre.y()), ciment, bec * ouverture);
+        if (Ordre(piece, "vidange"))
+            Flot(QPointF(cuve.right(), cuve.bottom() - 4), QPointF(centre.x() - rayon * 0.6, centre.y() - rayon * 0.2),
+                 QColor(90, 160, 240, 200), 3);
+        const double bascule = std::clamp(piece.PositionDe("cuve"), 0.0, 1.0);
+        p.save();
+        p.translate(centre);
+        // Tipped fully, it pours towards the skip (clockwise on screen).
+        p.rotate(bascule * 100.0);
+        QPainterPath bol;
+        bol.moveTo(-rayon, -rayon * 0.3);
+        bol.lineTo(-rayon, 0);
+        bol.arcTo(QRectF(-rayon, -rayon, 2 * rayon, 2 * rayon), 180, 180);
+        bol.lineTo(rayon, -rayon * 0.3);
+        bol.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 242, 245));
+        p.drawPath(bol);
+        const double charge = std::clamp((piece.Grandeur("eau du malaxeur") + piece.Grandeur("ciment du malaxeur")) / 160.0, 0.0, 1.0);
+        if (charge > 0) {
+            p.save();
+            p.setClipPath(bol);
+            p.setBrush(piece.Grandeur("ciment du malaxeur") > 0 ? beton : eau);
+            p.drawRect(QRectF(-rayon, rayon * (1 - 1.3 * charge), 2 * rayon, rayon * 1.3 * charge + 1));
+            p.restore();
+        }
+        // The blades turn with the motor.
+        p.setPen(QPen(piece.enMarche ? MOUVEMENT : CONTOUR, 2));
+        const double a = piece.phase * PI / 180.0;
+        for (double d : {0.0, PI / 2})
+            p.drawLine(QPointF(std::cos(a + d) * rayon * 0.7, rayon * 0.35 + std::sin(a + d) * rayon * 0.2),
+                       QPointF(-std::cos(a + d) * rayon * 0.7, rayon * 0.35 - std::sin(a + d) * rayon * 0.2));
+        p.setPen(Contour(piece, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bol);
+        p.restore();
+        // The motor over the bowl.
+        const QRectF moteur(centre.x() - rayon * 0.35, centre.y() - rayon * 1.05, rayon * 0.7, rayon * 0.45);
+        p.setPen(Contour(piece));
+        p.setBrush(Metal(moteur));
+        p.drawRoundedRect(moteur, 2, 2);
+        // The skip, where the bowl pours; dashed when it is not there.
+        const QRectF benne = R(0.78, 0.78, 0.18, 0.2);
+        const bool enPlace = Ordre(piece, "benne");
+        QPolygonF godet{benne.topLeft(), benne.topRight(), QPointF(benne.right() - benne.width() * 0.15, benne.bottom()),
+                        QPointF(benne.left() + benne.width() * 0.15, benne.bottom())};
+        const double remplie = Contenu(piece, "benne", 200);
+        if (enPlace && remplie > 0) {
+            p.save();
+            QPainterPath chemin;
+            chemin.addPolygon(godet);
+            p.setClipPath(chemin);
+            p.setPen(Qt::NoPen);
+            p.setBrush(beton);
+            p.drawRect(QRectF(benne.left(), benne.bottom() - remplie * benne.height(), benne.width(), remplie * benne.height()));
+            p.restore();
+        }
+        p.setPen(QPen(enPlace ? CONTOUR : QColor(150, 150, 150), 2, enPlace ? Qt::SolidLine : Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(godet);
+        if (bascule > 0.5 && charge > 0)
+            Flot(QPointF(centre.x() + rayon, centre.y() - rayon * 0.2), QPointF(benne.center().x(), benne.top()), beton, 4);
+        // What it is doing, under the hopper.
+        if (!piece.texte.isEmpty()) {
+            p.setPen(TEXTE);
+            p.drawText(QRectF(r.left(), r.bottom() - QFontMetricsF(police).height() - 2, w * 0.7, QFontMetricsF(police).height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, piece.texte);
+        }
     }
 
     // A set-point knob: a slider along its place, the value at its end.
@@ -908,8 +1074,8 @@ private:
 
     void Signal(const ImageMachine::Piece& piece, const ImageMachine::Signal& s)
     {
-        // Orders with no place of their own are listed beside the part's name.
-        if (!s.lie || (s.role == moteur::Role::Actionneur && s.position.isNull()))
+        // Orders are listed beside the part's name.
+        if (!s.lie || s.role == moteur::Role::Actionneur)
             return;
         const Sorte sorte = SorteDe(piece.genre);
         const double rayon = RayonDe(piece, s, cadre);
@@ -921,6 +1087,8 @@ private:
         case moteur::Role::Commutateur:
             if (!s.analogique)
                 Commutateur(s, c, rayon);
+            else if (sorte != Sorte::Potentiometre)
+                Bouton(piece, s, c, rayon * 0.8, QColor(90, 100, 120));
             break;
         case moteur::Role::Voyant: Voyant(piece, s, c, rayon); break;
         case moteur::Role::Actionneur: Actionneur(s, c, rayon); break;
@@ -977,13 +1145,15 @@ private:
         p.drawEllipse(c, rayon, rayon);
     }
 
-    void Bouton(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, QPointF c, double rayon)
+    void Bouton(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, QPointF c, double rayon,
+                QColor base = QColor())
     {
-        const QString n = Simplifie(s.nom + QLatin1Char(' ') + piece.nom);
+        const QString n = Simplifie(s.nom + QLatin1Char(' ') + piece.nom + QLatin1Char(' ') + s.cle);
         const bool rouge = n.contains(QLatin1String("arret")) || n.contains(QLatin1String("stop"))
-                           || n.contains(QLatin1String("urgence")) || n.contains(QLatin1String("au "));
-        const QColor base = rouge ? QColor(215, 40, 40) : QColor(40, 165, 70);
-        const bool enfonce = s.valeur != 0;
+                           || n.contains(QLatin1String("urgence"));
+        if (!base.isValid())
+            base = rouge ? QColor(215, 40, 40) : QColor(40, 165, 70);
+        const bool enfonce = s.valeur != 0 && s.role == moteur::Role::Bouton;
         p.setPen(QPen(QColor(50, 50, 50), 1.5));
         p.setBrush(QColor(210, 210, 210));
         p.drawEllipse(c, rayon * 1.2, rayon * 1.2);
@@ -1090,9 +1260,12 @@ private:
 public:
     static double RayonDe(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, const CadreMachine& cadre)
     {
-        if (SorteSignal(SorteDe(piece.genre)) && s.role != moteur::Role::Capteur && s.role != moteur::Role::Actionneur
-            && !piece.place.isEmpty())
+        const bool commande = s.role == moteur::Role::Bouton || s.role == moteur::Role::Commutateur || s.role == moteur::Role::Voyant;
+        if (SorteSignal(SorteDe(piece.genre)) && commande && !piece.place.isEmpty())
             return std::clamp(std::min(piece.place.width(), piece.place.height()) * cadre.echelle * 0.36, 7.0, 34.0);
+        // On a composite part: large enough to press.
+        if (commande)
+            return std::clamp(8.0 * cadre.echelle, 6.0, 11.0);
         return cadre.RayonSignal();
     }
     static QPointF CentreDe(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, const CadreMachine& cadre)
@@ -1109,6 +1282,38 @@ private:
     const CadreMachine& cadre;
     QFont police;
 };
+
+// The buttons, switches and lamps of a composite part that has not placed
+// them: in a grid in its top right corner when it is large, else in a row
+// under it, so that none hides another.
+void PlaceCommandes(ImageMachine::Piece& piece, double largeurImage, double hauteurImage)
+{
+    const Sorte sorte = SorteDe(piece.genre);
+    if (SorteSignal(sorte) || sorte == Sorte::Potentiometre || piece.place.isEmpty())
+        return;
+    // A part that does not place a signal leaves it at its centre.
+    const QPointF centre = piece.place.center();
+    std::vector<ImageMachine::Signal*> libres;
+    for (auto& s : piece.signaux)
+        if (s.lie && (s.position.isNull() || (std::abs(s.position.x() - centre.x()) < 1e-6 && std::abs(s.position.y() - centre.y()) < 1e-6))
+            && (s.role == moteur::Role::Bouton || s.role == moteur::Role::Commutateur || s.role == moteur::Role::Voyant))
+            libres.push_back(&s);
+    if (libres.empty())
+        return;
+    const QRectF& r = piece.place;
+    if (r.width() >= 200 && r.height() >= 150) {
+        const int lignes = static_cast<int>((libres.size() + 1) / 2);
+        const double x0 = r.left() + r.width() * 0.66, x1 = r.left() + r.width() * 0.86;
+        const double y0 = r.top() + r.height() * 0.08, dy = std::min(32.0, r.height() * 0.55 / std::max(1, lignes));
+        for (std::size_t k = 0; k < libres.size(); ++k)
+            libres[k]->position = QPointF(k % 2 ? x1 : x0, y0 + static_cast<double>(k / 2) * dy);
+        return;
+    }
+    const double y = std::min(r.bottom() + 28, hauteurImage - 14);
+    const double pas = std::min(70.0, (largeurImage - r.left() - r.width() * 0.3) / static_cast<double>(libres.size()));
+    for (std::size_t k = 0; k < libres.size(); ++k)
+        libres[k]->position = QPointF(r.left() + r.width() * 0.3 + static_cast<double>(k) * pas, y);
+}
 
 } // namespace
 
@@ -1188,6 +1393,7 @@ ImageMachine ImageMachine::De(const moteur::Machine& m, std::int64_t temps, cons
             copie.position = QPointF(s.position.x, s.position.y);
             piece.signaux.push_back(std::move(copie));
         }
+        PlaceCommandes(piece, image.largeur, image.hauteur);
         if (memeMachine)
             piece.phase = avant->pieces[i].phase;
         image.pieces.push_back(std::move(piece));
@@ -1216,11 +1422,24 @@ ImageMachine ImageMachine::Entre(const ImageMachine& a, const ImageMachine& b, d
     return r;
 }
 
+namespace {
+
+// The faults are written in a band under the picture, one line each.
+constexpr double LIGNE_DEFAUT = 20;
+
+int NbDefauts(const ImageMachine& image)
+{
+    return static_cast<int>(std::count_if(image.pieces.begin(), image.pieces.end(),
+                                          [](const ImageMachine::Piece& p) { return !p.defaut.isEmpty(); }));
+}
+
+} // namespace
+
 CadreMachine::CadreMachine(const ImageMachine& image, const QRectF& zone)
 {
     // A margin for the names above the parts and the labels beside the
-    // sensors at the picture's edges.
-    const QRectF utile = zone.adjusted(8, 8, -8, -8);
+    // sensors at the picture's edges; the faults' band under it.
+    const QRectF utile = zone.adjusted(8, 8, -8, -8 - LIGNE_DEFAUT * NbDefauts(image));
     const double l = std::max(1.0, image.largeur), h = std::max(1.0, image.hauteur);
     echelle = std::max(0.05, std::min(utile.width() / l, utile.height() / h));
     origine = QPointF(utile.left() + (utile.width() - l * echelle) / 2, utile.top() + (utile.height() - h * echelle) / 2);
@@ -1234,6 +1453,30 @@ void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone)
 {
     const CadreMachine cadre(image, zone);
     Peintre(p, image, cadre).Tout();
+    // Each fault on a line of its own, in red, under the picture.
+    const int n = NbDefauts(image);
+    if (n == 0)
+        return;
+    p.save();
+    QFont f = p.font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    const QFontMetricsF fm(f);
+    double y = zone.bottom() - 4 - LIGNE_DEFAUT * n;
+    for (const auto& piece : image.pieces) {
+        if (piece.defaut.isEmpty())
+            continue;
+        const QRectF ligne(zone.left() + 6, y, zone.width() - 12, LIGNE_DEFAUT - 2);
+        p.fillRect(ligne, QColor(255, 232, 232));
+        p.setPen(QPen(DEFAUT, 1));
+        p.drawRect(ligne);
+        const QString texte = QStringLiteral("⚠ %1 : %2").arg(piece.libelle.isEmpty() ? piece.nom : piece.libelle, piece.defaut);
+        p.drawText(ligne.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(texte, Qt::ElideRight, ligne.width() - 12));
+        y += LIGNE_DEFAUT;
+    }
+    p.restore();
 }
 
 SignalVise SignalEn(const ImageMachine& image, const QRectF& zone, QPointF point)
@@ -1245,7 +1488,8 @@ SignalVise SignalEn(const ImageMachine& image, const QRectF& zone, QPointF point
         const auto& piece = image.pieces[i];
         for (std::size_t k = 0; k < piece.signaux.size(); ++k) {
             const auto& s = piece.signaux[k];
-            if (!s.lie)
+            // Orders are written beside the part's name, not drawn on it.
+            if (!s.lie || s.role == moteur::Role::Actionneur)
                 continue;
             const QPointF c = Peintre::CentreDe(piece, s, cadre);
             // A little more than the symbol: a sensor is small under a finger.

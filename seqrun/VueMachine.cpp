@@ -19,6 +19,21 @@ namespace {
 // real speed.
 constexpr double DEGRES_PAR_MS = 0.36;
 
+// How fast it turns on screen, relative to that: a motor starting up
+// speeds up (its ramp, a position "vitesse"), a mixer's second speed is
+// twice the first (a quantity "vitesse" without unit); a negative speed
+// turns the other way.
+double Rythme(const ImageMachine::Piece& p)
+{
+    for (const auto& pos : p.positions)
+        if (!pos.actionneur && pos.nom == QStringLiteral("vitesse"))
+            return std::clamp(pos.valeur, 0.0, 1.0);
+    for (const auto& g : p.grandeurs)
+        if (g.nom == "vitesse")
+            return g.unite.empty() ? g.valeur : (g.valeur < 0 ? -1.0 : 1.0);
+    return 1;
+}
+
 } // namespace
 
 VueMachine::VueMachine(ControleurExecution& c, QWidget* parent) : QWidget(parent), controleur(c)
@@ -106,10 +121,8 @@ ImageMachine VueMachine::ImageAffichee() const
     const double dt = static_cast<double>(image.temps - tempsPhases);
     for (std::size_t i = 0; i < image.pieces.size(); ++i) {
         const ImageMachine::Piece& p = image.pieces[i];
-        if (dt > 0 && p.enMarche) {
-            const double sens = p.AGrandeur("vitesse") && p.Grandeur("vitesse") < 0 ? -1.0 : 1.0;
-            phases[i] = std::fmod(phases[i] + sens * dt * DEGRES_PAR_MS, 360.0 * 1000.0);
-        }
+        if (dt > 0 && p.enMarche)
+            phases[i] = std::fmod(phases[i] + Rythme(p) * dt * DEGRES_PAR_MS, 360.0 * 1000.0);
         image.pieces[i].phase = phases[i];
     }
     tempsPhases = image.temps;
