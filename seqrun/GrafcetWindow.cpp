@@ -146,7 +146,8 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
 
     droite = new QSplitter(Qt::Vertical);
     droite->addWidget(ongletsEntrees);
-    droite->addWidget(Bloc(QStringLiteral("Sorties et mémoires"), sorties));
+    blocSorties = Bloc(QStringLiteral("Sorties et mémoires"), sorties);
+    droite->addWidget(blocSorties);
     droite->addWidget(onglets);
     droite->setStretchFactor(0, 2);
     droite->setStretchFactor(1, 2);
@@ -412,13 +413,30 @@ void GrafcetWindow::MontreMachine()
     ongletsEntrees->setCurrentIndex(avecMachine ? 0 : 1);
     if (!avecMachine)
         ongletsTraces->setCurrentIndex(0);
-    // The machine needs room; its outputs show on it too.
     if (avecMachine != machineMontree) {
         machineMontree = avecMachine;
-        const int h = std::max(300, droite->height());
-        droite->setSizes(avecMachine ? QList<int>{h * 11 / 20, h * 3 / 20, h * 6 / 20}
-                                     : QList<int>{h * 9 / 20, h * 5 / 20, h * 6 / 20});
+        // The machine shows its outputs itself: the outputs and memories
+        // go in a tab beside it, so that the machine gets the room.
+        if (avecMachine) {
+            ongletsEntrees->addTab(sorties, QStringLiteral("Sorties et mémoires"));
+            blocSorties->hide();
+        } else {
+            ongletsEntrees->removeTab(ongletsEntrees->indexOf(sorties));
+            blocSorties->layout()->addWidget(sorties);
+            sorties->show();
+            blocSorties->show();
+        }
+        ReglePanneaux();
     }
+}
+
+void GrafcetWindow::ReglePanneaux()
+{
+    // The machine needs room. Done again once shown: before, the splitter
+    // has no height to share.
+    const int h = droite->height() > 100 ? droite->height() : height() - 90;
+    droite->setSizes(machineMontree ? QList<int>{h * 13 / 20, 0, h * 7 / 20}
+                                    : QList<int>{h * 9 / 20, h * 5 / 20, h * 6 / 20});
 }
 
 int GrafcetWindow::SignalNomme(const QString& label, QString* erreur)
@@ -673,6 +691,10 @@ bool GrafcetWindow::RejoueScenario(const QString& chemin, QString* erreur)
 void GrafcetWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!montree) {
+        montree = true;
+        ReglePanneaux();
+    }
     if (!filtreInstalle) {
         qApp->installEventFilter(this);
         filtreInstalle = true;

@@ -113,6 +113,7 @@ private:
     void ConstruitCommandes();
     void DefinitPistes();
     void MontreMachine();
+    void ReglePanneaux();
     void Echantillonne();
     void Actualise();
     void SurEvolution(const moteur::Evolution& ev);
@@ -137,6 +138,7 @@ private:
     VueMachine* machine = nullptr;
     DiagrammeEspacePhase* diagramme = nullptr;
     QTabWidget* ongletsEntrees = nullptr;
+    QGroupBox* blocSorties = nullptr;
     QTabWidget* ongletsTraces = nullptr;
     QGroupBox* panneau = nullptr;
     QLabel* etat = nullptr;
@@ -161,5 +163,6 @@ private:
     std::vector<Piste> pistes;
     bool filtreInstalle = false;
     bool machineMontree = false;
+    bool montree = false;
     bool fermee = false;
 };

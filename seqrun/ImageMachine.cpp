@@ -312,7 +312,15 @@ private:
             for (const auto* o : ordres)
                 largeur += (largeur > 0 ? 10 : 0) + carre + 3 + fm.horizontalAdvance(texteOrdre(*o));
             double x = r.center().x() - largeur / 2;
-            const double y = r.top() - fm.height() - 2;
+            double y = r.top() - fm.height() - 2;
+            // Over another part (a mixer standing in its tank), the line goes
+            // under this one.
+            const QRectF ligne(x, y, largeur, fm.height());
+            for (const auto& autre : image.pieces)
+                if (&autre != &piece && cadre.R(autre.place).intersects(ligne) && !cadre.R(autre.place).contains(r)) {
+                    y = r.bottom() + 2;
+                    break;
+                }
             if (avecTitre) {
                 p.setPen(TEXTE_DISCRET);
                 p.drawText(QRectF(x, y, fm.horizontalAdvance(titre) + 1, fm.height()), Qt::AlignLeft | Qt::AlignBottom, titre);
@@ -1439,7 +1447,8 @@ CadreMachine::CadreMachine(const ImageMachine& image, const QRectF& zone)
 {
     // A margin for the names above the parts and the labels beside the
     // sensors at the picture's edges; the faults' band under it.
-    const QRectF utile = zone.adjusted(8, 8, -8, -8 - LIGNE_DEFAUT * NbDefauts(image));
+    // The margin on top holds the names of the parts at the picture's top.
+    const QRectF utile = zone.adjusted(8, 22, -8, -8 - LIGNE_DEFAUT * NbDefauts(image));
     const double l = std::max(1.0, image.largeur), h = std::max(1.0, image.hauteur);
     echelle = std::max(0.05, std::min(utile.width() / l, utile.height() / h));
     origine = QPointF(utile.left() + (utile.width() - l * echelle) / 2, utile.top() + (utile.height() - h * echelle) / 2);
