@@ -172,6 +172,10 @@ bool ControleurExecution::PasAPas()
     horloge.stop();
     pasAPas = true;
     const bool franchi = moteur->Franchit();
+    // The machine reads the outputs of a stable situation reached step by
+    // step (advancing to now moves nothing else).
+    if (couplage && moteur->Stable())
+        couplage->Avance(moteur->Maintenant());
     emit EtatChange();
     return franchi;
 }
@@ -265,11 +269,14 @@ void ControleurExecution::EcritEntree(int signal, std::int32_t valeur)
     if (brochage.Valeur(*moteur, s) == valeur)
         return;
     if (couplage) {
-        // The machine writes its sensors: the panel can only force them.
+        // The machine writes its sensors: the panel forces them, and
+        // releases one put back to the machine's own value.
         const moteur::Machine::Liaison l = couplage->LaMachine().SignalDe(s.label);
-        const bool capteur = l.signal && l.signal->role == moteur::Role::Capteur;
-        OperationMachine(capteur ? moteur::Evenement::Genre::Force : moteur::Evenement::Genre::Valeur, signal, valeur,
-                         true, nullptr);
+        auto genre = moteur::Evenement::Genre::Valeur;
+        if (l.signal && l.signal->role == moteur::Role::Capteur)
+            genre = l.signal->force && l.signal->valeur == valeur ? moteur::Evenement::Genre::Libere
+                                                                   : moteur::Evenement::Genre::Force;
+        OperationMachine(genre, signal, valeur, true, nullptr);
         emit EtatChange();
         return;
     }

@@ -33,7 +33,8 @@ class Grafcet;
 // it reads the outputs and writes its sensors back as time goes. A person
 // then presses its buttons and switches (Appuie) and may force any input
 // (Force, Libere); an input written from the panel goes through the machine
-// too: a sensor the machine writes is then forced. The coupling evolves the
+// too: a sensor the machine writes is then forced (and released when put
+// back to the machine's value). The coupling evolves the
 // engine at each of these, even step by step. Recordings keep what the
 // person did, never what the machine wrote.
 class SEQRUN_EXPORT ControleurExecution : public QObject {

@@ -1,24 +1,21 @@
 #include "DiagrammeEspacePhase.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "ControleurExecution.h"
-#include "EcritureFichier.h"
+#include "ExportTrace.h"
 #include "machines/Machine.h"
 
 namespace {
@@ -353,41 +350,14 @@ QSize DiagrammeEspacePhase::TailleExport() const
 
 bool DiagrammeEspacePhase::ExportePng(const QString& chemin, QString* erreur) const
 {
-    const QSize t = TailleExport();
-    QImage image(t, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)));
-    }
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    if (!image.save(&tampon, "PNG")) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible de faire l'image %1.").arg(chemin);
-        return false;
-    }
-    return EcritFichier(chemin, png, erreur);
+    return ExportePngTrace(chemin, TailleExport(), [this](QPainter& p, const QRect& zone) { Peins(p, zone); }, erreur);
 }
 
 bool DiagrammeEspacePhase::ExporteSvg(const QString& chemin, QString* erreur) const
 {
-    const QSize t = TailleExport();
-    QBuffer tampon;
-    tampon.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&tampon);
-        svg.setSize(t);
-        svg.setViewBox(QRect(QPoint(0, 0), t));
-        svg.setTitle(QStringLiteral("Diagramme espace-phase"));
-        svg.setDescription(QStringLiteral("Positions des actionneurs de la machine pendant l'exécution du grafcet"));
-        QPainter p(&svg);
-        p.fillRect(QRect(QPoint(0, 0), t), Qt::white);
-        Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)));
-    }
-    return EcritFichier(chemin, tampon.data(), erreur);
+    return ExporteSvgTrace(chemin, TailleExport(), QStringLiteral("Diagramme espace-phase"),
+                           QStringLiteral("Positions des actionneurs de la machine pendant l'exécution du grafcet"),
+                           [this](QPainter& p, const QRect& zone) { Peins(p, zone); }, erreur);
 }
 
 void DiagrammeEspacePhase::Exporte()

@@ -703,6 +703,25 @@ private:
         }
     }
 
+    // A vessel of that outline, filled from the bottom of `r` to `fraction`
+    // of its height.
+    void Recipient(const QPolygonF& forme, const QRectF& r, double fraction, const QBrush& contenu,
+                   const QColor& fond = QColor(245, 246, 248))
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fond);
+        p.drawPolygon(forme);
+        if (fraction <= 0)
+            return;
+        p.save();
+        QPainterPath chemin;
+        chemin.addPolygon(forme);
+        p.setClipPath(chemin);
+        p.setBrush(contenu);
+        p.drawRect(QRectF(r.left(), r.bottom() - fraction * r.height(), r.width(), fraction * r.height()));
+        p.restore();
+    }
+
     void Tremie(const ImageMachine::Piece& piece, const QRectF& r)
     {
         const double niveau = Niveau(piece);
@@ -710,21 +729,9 @@ private:
         QPolygonF forme{r.topLeft(), r.topRight(), QPointF(r.center().x() + bec / 2, r.bottom() - r.height() * 0.15),
                         QPointF(r.center().x() + bec / 2, r.bottom()), QPointF(r.center().x() - bec / 2, r.bottom()),
                         QPointF(r.center().x() - bec / 2, r.bottom() - r.height() * 0.15)};
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(245, 246, 248));
-        p.drawPolygon(forme);
-        if (niveau > 0) {
-            p.save();
-            QPainterPath chemin;
-            chemin.addPolygon(forme);
-            p.setClipPath(chemin);
-            const double haut = r.bottom() - niveau * r.height();
-            p.setBrush(QBrush(QColor(170, 130, 80), Qt::SolidPattern));
-            p.drawRect(QRectF(r.left(), haut, r.width(), r.bottom() - haut));
-            p.setBrush(QBrush(QColor(120, 90, 50), Qt::Dense6Pattern));
-            p.drawRect(QRectF(r.left(), haut, r.width(), r.bottom() - haut));
-            p.restore();
-        }
+        // Grains: a dense pattern over the colour.
+        Recipient(forme, r, niveau, QColor(170, 130, 80));
+        Recipient(forme, r, niveau, QBrush(QColor(120, 90, 50), Qt::Dense6Pattern), Qt::transparent);
         p.setPen(Contour(piece, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(forme);
@@ -937,18 +944,7 @@ private:
         const double c = Contenu(piece, "ciment de la trémie", 100);
         QPolygonF forme{tremie.topLeft(), tremie.topRight(), QPointF(tremie.center().x() + tremie.width() * 0.12, tremie.bottom()),
                         QPointF(tremie.center().x() - tremie.width() * 0.12, tremie.bottom())};
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(245, 246, 248));
-        p.drawPolygon(forme);
-        if (c > 0) {
-            p.save();
-            QPainterPath chemin;
-            chemin.addPolygon(forme);
-            p.setClipPath(chemin);
-            p.setBrush(ciment);
-            p.drawRect(QRectF(tremie.left(), tremie.bottom() - c * tremie.height(), tremie.width(), c * tremie.height()));
-            p.restore();
-        }
+        Recipient(forme, tremie, c, ciment);
         p.setPen(QPen(CONTOUR, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(forme);
@@ -1014,17 +1010,8 @@ private:
         const bool enPlace = Ordre(piece, "benne");
         QPolygonF godet{benne.topLeft(), benne.topRight(), QPointF(benne.right() - benne.width() * 0.15, benne.bottom()),
                         QPointF(benne.left() + benne.width() * 0.15, benne.bottom())};
-        const double remplie = Contenu(piece, "benne", 200);
-        if (enPlace && remplie > 0) {
-            p.save();
-            QPainterPath chemin;
-            chemin.addPolygon(godet);
-            p.setClipPath(chemin);
-            p.setPen(Qt::NoPen);
-            p.setBrush(beton);
-            p.drawRect(QRectF(benne.left(), benne.bottom() - remplie * benne.height(), benne.width(), remplie * benne.height()));
-            p.restore();
-        }
+        if (enPlace)
+            Recipient(godet, benne, Contenu(piece, "benne", 200), beton, Qt::transparent);
         p.setPen(QPen(enPlace ? CONTOUR : QColor(150, 150, 150), 2, enPlace ? Qt::SolidLine : Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(godet);

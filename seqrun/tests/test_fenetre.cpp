@@ -798,6 +798,14 @@ TEST_F(FenetreMachine, AForcedSensorIsShownLoggedAndReleased)
     EXPECT_TRUE(Trouve<QLabel>("messageExecution")->isVisible());
     EXPECT_FALSE(f.ForceEntree(QStringLiteral("inconnu"), 1, &erreur));
 
+    // From the panel of inputs, a sensor is forced, and released when put
+    // back to what the machine says.
+    c.EcritEntree(Indice("a1"), 1);
+    EXPECT_TRUE(c.EstForce(Indice("a1")));
+    c.EcritEntree(Indice("a1"), 0);
+    EXPECT_FALSE(c.EstForce(Indice("a1")));
+    EXPECT_TRUE(Journal().endsWith(QStringLiteral("a1 libéré"))) << Journal().toStdString();
+
     // "Réinitialiser" puts the machine back at its start, forcing released.
     ASSERT_TRUE(f.ForceEntree(QStringLiteral("a0"), 0));
     c.AvanceDe(1000);
