@@ -304,6 +304,19 @@ Moteur::Resultat Couplage::Applique()
     return r;
 }
 
+void Couplage::EmetGeste(EvenementMachine::Genre genre, const std::string& label, std::int32_t valeur, const Piece* piece)
+{
+    EvenementMachine e;
+    e.genre = genre;
+    e.temps = moteur.Maintenant();
+    e.label = label;
+    e.valeur = valeur;
+    e.force = genre == EvenementMachine::Genre::Force;
+    if (piece)
+        e.piece = piece->Nom();
+    Emet(std::move(e));
+}
+
 bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string* erreur)
 {
     const Signal* sig = EntreeDe(label, erreur);
@@ -323,15 +336,7 @@ bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string
     } else {
         interne->libres[label].valeur = valeur;
     }
-    EvenementMachine e;
-    e.genre = EvenementMachine::Genre::Appui;
-    e.temps = moteur.Maintenant();
-    e.label = label;
-    e.valeur = valeur;
-    if (l.piece)
-        e.piece = l.piece->Nom();
-    Emet(std::move(e));
-    LitSorties();
+    EmetGeste(EvenementMachine::Genre::Appui, label, valeur, l.piece);
     Applique();
     return true;
 }
@@ -352,15 +357,7 @@ bool Couplage::Force(const std::string& label, std::int32_t valeur, std::string*
         libre.force = true;
         libre.valeurForcee = valeur;
     }
-    EvenementMachine e;
-    e.genre = EvenementMachine::Genre::Force;
-    e.temps = moteur.Maintenant();
-    e.label = label;
-    e.valeur = valeur;
-    e.force = true;
-    if (l.piece)
-        e.piece = l.piece->Nom();
-    Emet(std::move(e));
+    EmetGeste(EvenementMachine::Genre::Force, label, valeur, l.piece);
     Applique();
     return true;
 }
@@ -387,13 +384,7 @@ bool Couplage::Libere(const std::string& label, std::string* erreur)
             *erreur = Cite(label) + " n'est pas forcé";
         return false;
     }
-    EvenementMachine e;
-    e.genre = EvenementMachine::Genre::Libere;
-    e.temps = moteur.Maintenant();
-    e.label = label;
-    if (l.piece)
-        e.piece = l.piece->Nom();
-    Emet(std::move(e));
+    EmetGeste(EvenementMachine::Genre::Libere, label, 0, l.piece);
     Applique();
     return true;
 }

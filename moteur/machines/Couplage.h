@@ -123,6 +123,7 @@ public:
 
 private:
     void Emet(EvenementMachine e);
+    void EmetGeste(EvenementMachine::Genre genre, const std::string& label, std::int32_t valeur, const Piece* piece);
     void LitSorties();
     bool EcritEntrees();
     void Observe(bool debut);

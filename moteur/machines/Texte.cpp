@@ -1,6 +1,7 @@
 #include "machines/Texte.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/Cp1252.h"
 
@@ -121,39 +122,35 @@ bool LitNombres(std::string_view t, int decimales, std::vector<std::int64_t>& v)
     return !v.empty();
 }
 
-std::string EcritNombre(std::int64_t v, int decimales)
+namespace {
+
+// A scaled number: its integer part and its `decimales` decimals, all kept.
+std::pair<std::string, std::string> Parties(std::int64_t v, int decimales)
 {
-    std::int64_t d = 1;
+    std::uint64_t d = 1;
     for (int k = 0; k < decimales; ++k)
         d *= 10;
     const bool negatif = v < 0;
     const std::uint64_t a = negatif ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    std::string r = (negatif ? "-" : "") + std::to_string(a / static_cast<std::uint64_t>(d));
-    std::uint64_t reste = a % static_cast<std::uint64_t>(d);
-    if (reste != 0) {
-        std::string f = std::to_string(reste);
-        f.insert(0, static_cast<std::size_t>(decimales) - f.size(), '0');
-        while (!f.empty() && f.back() == '0')
-            f.pop_back();
-        r += "." + f;
-    }
-    return r;
+    std::string f = decimales > 0 ? std::to_string(a % d) : std::string();
+    f.insert(0, static_cast<std::size_t>(decimales) - f.size(), '0');
+    return {(negatif ? "-" : "") + std::to_string(a / d), f};
+}
+
+} // namespace
+
+std::string EcritNombre(std::int64_t v, int decimales)
+{
+    auto [entier, f] = Parties(v, decimales);
+    while (!f.empty() && f.back() == '0')
+        f.pop_back();
+    return f.empty() ? entier : entier + "." + f;
 }
 
 std::string DecimalFr(std::int64_t v, int decimales)
 {
-    std::int64_t d = 1;
-    for (int k = 0; k < decimales; ++k)
-        d *= 10;
-    const bool negatif = v < 0;
-    const std::uint64_t a = negatif ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    std::string r = (negatif ? "-" : "") + std::to_string(a / static_cast<std::uint64_t>(d));
-    if (decimales > 0) {
-        std::string f = std::to_string(a % static_cast<std::uint64_t>(d));
-        f.insert(0, static_cast<std::size_t>(decimales) - f.size(), '0');
-        r += "," + f;
-    }
-    return r;
+    const auto [entier, f] = Parties(v, decimales);
+    return f.empty() ? entier : entier + "," + f;
 }
 
 } // namespace moteur

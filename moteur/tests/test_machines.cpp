@@ -74,9 +74,11 @@ public:
     }
     std::int32_t Lit(const char* label)
     {
-        const moteur::Machine::Liaison l = machine->SignalDe(label);
-        EXPECT_TRUE(l.signal) << label;
-        return l.signal ? l.signal->Effective() : -1;
+        SignalPiece*& s = slots[label];
+        if (!s)
+            s = machine->SignalDe(label).signal;
+        EXPECT_TRUE(s) << label;
+        return s ? s->Effective() : -1;
     }
     void Avance(Temps jusqua)
     {
@@ -139,6 +141,7 @@ private:
     }
 
     std::unique_ptr<moteur::Machine> machine;
+    std::map<std::string, SignalPiece*> slots;
     bool parMilliseconde;
     Temps t = 0;
     std::map<std::string, std::int32_t> valeurs;
@@ -271,6 +274,8 @@ TEST(Pieces, TankFillsAndHeatsAsItsParametersSay)
         // Half the power (the analog output's value over its full scale).
         banc.Met("CHAUF", 5000);
         EXPECT_EQ(banc.Quand("temp", 700, 16000 + 400000), 16000 + 167440 + 33488);
+        if (parMs)
+            continue; // the same to here by the millisecond; the rest in stretches only, for time
         // On to the safety thermostat at 90 °C, shown as a fault.
         banc.Met("CHAUF", 10000);
         banc.Quand("ths", 1, 2'000'000);

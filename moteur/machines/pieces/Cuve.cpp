@@ -14,6 +14,7 @@
 // towards "ambiante", with water's heat capacity 4.186 J/(g K) (1 mL = 1 g).
 // The water does not go past 100 °C (it boils); what overflows is lost.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -240,6 +241,11 @@ private:
         const std::int64_t max = volume * 1000;
         const std::int64_t t = Temperature(e);
         const std::int64_t puissance = Puissance();
+        // Rebuilt only when something shown changed: a scan calls it often.
+        const std::array<std::int64_t, 6> cle{e.v, t, puissance, entree + entreeVanne, sortie, e.securite ? 1 : 0};
+        if (cle == affiche && !grandeurs.empty())
+            return;
+        affiche = cle;
         positions.assign(1, {"niveau", static_cast<double>(e.v) / static_cast<double>(max), false});
         grandeurs.assign(1, {"niveau", static_cast<double>(e.v) / 1e6, "L"});
         grandeurs.push_back({"température", static_cast<double>(t) / 10.0, "°C"});
@@ -266,6 +272,7 @@ private:
 
     Etat e;
     std::int64_t entree = 0, entreeVanne = 0, sortie = 0;
+    std::array<std::int64_t, 6> affiche{};
 };
 
 // A heater: its power "puissance" (W) when "commande" is a logical output
@@ -289,6 +296,8 @@ public:
             else
                 p = Vrai(commande) ? puissanceMax : 0;
         }
+        if (!grandeurs.empty() && grandeurs[0].valeur == static_cast<double>(p))
+            return;
         grandeurs.assign(1, {"puissance", static_cast<double>(p), "W"});
         enMarche = p > 0;
         texte = std::to_string(p) + " W";

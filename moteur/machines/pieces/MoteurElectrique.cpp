@@ -80,6 +80,9 @@ private:
     void Affiche()
     {
         const std::int64_t n = vitesse * rampe / demarrage;
+        if (!grandeurs.empty() && grandeurs[0].valeur == static_cast<double>(n)
+            && grandeurs[1].valeur == static_cast<double>(Valeur(couple)) && positions[0].valeur * demarrage == rampe)
+            return; // nothing shown changed
         grandeurs.assign(1, {"vitesse", static_cast<double>(n), "tr/min"});
         grandeurs.push_back({"couple", static_cast<double>(Valeur(couple)), ""});
         positions.assign(1, {"vitesse", static_cast<double>(rampe) / static_cast<double>(demarrage), false});

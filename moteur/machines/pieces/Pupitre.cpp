@@ -101,6 +101,8 @@ public:
     void EntreesLues() override
     {
         static const char* const noms[] = {"vert", "rouge", "orange", "jaune", "bleu", "blanc"};
+        if (!texte.empty() && enMarche == Vrai(s))
+            return;
         enMarche = Vrai(s);
         texte = std::string(noms[couleur]) + (enMarche ? ", allumé" : ", éteint");
     }
