@@ -173,7 +173,6 @@ private:
     std::int32_t suiviValeur = 0;
     Copie lpo, lvi, ler;
     std::string affichage;
-    int avertissements = 0;
     // peripherals
     bool piece = false, serree = false, percee = false;
     Temps pince = 0;     // closing progress, 0..dureePince
