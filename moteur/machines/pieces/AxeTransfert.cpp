@@ -85,29 +85,31 @@ void ProfilAxe::Planifie(double p, double v, double c, double vmax, double acc, 
     }
 }
 
-double ProfilAxe::Position(double t) const
+const ProfilAxe::Segment& ProfilAxe::SegmentA(double t) const
 {
-    if (segments.empty() || t >= Duree())
-        return cible;
     const Segment* s = &segments.front();
     for (const Segment& x : segments) {
         if (x.debut <= t)
             s = &x;
     }
-    const double tau = t - s->debut;
-    return s->p0 + s->v0 * tau + s->a * tau * tau / 2;
+    return *s;
+}
+
+double ProfilAxe::Position(double t) const
+{
+    if (segments.empty() || t >= Duree())
+        return cible;
+    const Segment& s = SegmentA(t);
+    const double tau = t - s.debut;
+    return s.p0 + s.v0 * tau + s.a * tau * tau / 2;
 }
 
 double ProfilAxe::Vitesse(double t) const
 {
     if (segments.empty() || t >= Duree())
         return 0;
-    const Segment* s = &segments.front();
-    for (const Segment& x : segments) {
-        if (x.debut <= t)
-            s = &x;
-    }
-    return s->v0 + s->a * (t - s->debut);
+    const Segment& s = SegmentA(t);
+    return s.v0 + s.a * (t - s.debut);
 }
 
 // ---------------------------------------------------------------- the axis
@@ -580,12 +582,7 @@ void AxeTransfert::Evolue(Temps dt)
                 origineFaite = true;
                 tache.phase = Tache::Revient;
                 Planifie(0);
-            } else if (horloge >= finPlan && tache.genre != Tache::Origine) {
-                physique = profil.Cible();
-                vitesse = 0;
-                profil = ProfilAxe();
-                tache = Tache();
-            } else if (horloge >= finPlan && tache.phase == Tache::Revient) {
+            } else if (horloge >= finPlan && (tache.genre != Tache::Origine || tache.phase == Tache::Revient)) {
                 physique = profil.Cible();
                 vitesse = 0;
                 profil = ProfilAxe();

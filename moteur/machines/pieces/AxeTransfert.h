@@ -39,6 +39,7 @@ public:
 
 private:
     void Ajoute(double duree, double p0, double v0, double a);
+    const Segment& SegmentA(double t) const; // the segment running at t (segments not empty)
     std::vector<Segment> segments;
     double cible = 0;
 };
