@@ -359,3 +359,15 @@ TEST(Axe, CopiesWritePositionAndSpeedIntoTheProgramsWordsEveryMillisecond)
     // 100 ms into a short move: speed 2 000 steps/s, gain 50: 40 steps.
     EXPECT_EQ(m.LitOctet(5), 40);
 }
+
+TEST(Axe, FunctionsBeyondTheCardsCapacityAreRefusedAndSaidSo)
+{
+    Banc b;
+    // One dwell runs, a thousand wait: the next is refused.
+    for (int i = 0; i < 1001; ++i)
+        b.axe->Commande(Fonction(7, 1));
+    EXPECT_FALSE(b.axe->EnDefaut());
+    b.axe->Commande(Fonction(7, 1));
+    EXPECT_NE(b.axe->Defaut().find("file des fonctions pleine"), std::string::npos);
+    EXPECT_EQ(b.JusquAuRepos(), 1001);
+}

@@ -85,29 +85,31 @@ void ProfilAxe::Planifie(double p, double v, double c, double vmax, double acc, 
     }
 }
 
-double ProfilAxe::Position(double t) const
+const ProfilAxe::Segment& ProfilAxe::SegmentA(double t) const
 {
-    if (segments.empty() || t >= Duree())
-        return cible;
     const Segment* s = &segments.front();
     for (const Segment& x : segments) {
         if (x.debut <= t)
             s = &x;
     }
-    const double tau = t - s->debut;
-    return s->p0 + s->v0 * tau + s->a * tau * tau / 2;
+    return *s;
+}
+
+double ProfilAxe::Position(double t) const
+{
+    if (segments.empty() || t >= Duree())
+        return cible;
+    const Segment& s = SegmentA(t);
+    const double tau = t - s.debut;
+    return s.p0 + s.v0 * tau + s.a * tau * tau / 2;
 }
 
 double ProfilAxe::Vitesse(double t) const
 {
     if (segments.empty() || t >= Duree())
         return 0;
-    const Segment* s = &segments.front();
-    for (const Segment& x : segments) {
-        if (x.debut <= t)
-            s = &x;
-    }
-    return s->v0 + s->a * (t - s->debut);
+    const Segment& s = SegmentA(t);
+    return s.v0 + s.a * (t - s.debut);
 }
 
 // ---------------------------------------------------------------- the axis
@@ -119,6 +121,8 @@ namespace {
 // 2000 counts per motor turn.
 constexpr double REDUCTION = 33.2;
 constexpr double POINTS_PAR_TOUR = 2000.0;
+// Functions waiting on the card, at most.
+constexpr std::size_t CAPACITE_FILE = 1000;
 
 // The end of a plan, on the millisecond clock: the first millisecond at or
 // after its exact end (what is left of the square roots does not push it to
@@ -338,8 +342,12 @@ void AxeTransfert::EntreesLues()
 
 void AxeTransfert::Commande(const moteur::Commande& c)
 {
-    if (Vrai(sAru)) {
-        ++avertissements; // the card ignores functions during an emergency stop
+    if (Vrai(sAru))
+        return; // the card ignores functions during an emergency stop
+    // A chart that issues functions faster than the axis runs them would
+    // fill the card without end: past its capacity they are refused.
+    if (file.size() >= CAPACITE_FILE) {
+        defaut = "file des fonctions pleine : fonction refusée";
         return;
     }
     file.push_back(c);
@@ -541,8 +549,6 @@ Temps AxeTransfert::ProchainChangement() const
         return 1;
     if (Vrai(sPerc) && piece && !percee && AuPoste(percage))
         return 1;
-    if (Vrai(sEject) && piece)
-        return 1;
     return -1;
 }
 
@@ -576,12 +582,7 @@ void AxeTransfert::Evolue(Temps dt)
                 origineFaite = true;
                 tache.phase = Tache::Revient;
                 Planifie(0);
-            } else if (horloge >= finPlan && tache.genre != Tache::Origine) {
-                physique = profil.Cible();
-                vitesse = 0;
-                profil = ProfilAxe();
-                tache = Tache();
-            } else if (horloge >= finPlan && tache.phase == Tache::Revient) {
+            } else if (horloge >= finPlan && (tache.genre != Tache::Origine || tache.phase == Tache::Revient)) {
                 physique = profil.Cible();
                 vitesse = 0;
                 profil = ProfilAxe();
@@ -668,6 +669,14 @@ void AxeTransfert::Capteurs()
     positions.push_back({"chariot", std::clamp(physique / fin, 0.0, 1.0), true});
     positions.push_back({"pince", static_cast<double>(pince) / static_cast<double>(dureePince), true});
     positions.push_back({"éjecteur", static_cast<double>(ejecteur) / static_cast<double>(dureeEjection), true});
+    // Where the origin and the stations are along the travel, for the picture.
+    auto place = [&](std::int64_t depuisFcr) {
+        return std::clamp(static_cast<double>(depuisFcr) / static_cast<double>(course), 0.0, 1.0);
+    };
+    positions.push_back({"origine", place(origine), false});
+    positions.push_back({"poste chargement", place(origine + chargement), false});
+    positions.push_back({"poste perçage", place(origine + percage), false});
+    positions.push_back({"poste évacuation", place(origine + evacuation), false});
     const double ppm = static_cast<double>(pasParMm) / 1000.0;
     grandeurs.clear();
     grandeurs.push_back({"position", Compteur() / ppm, "mm"});

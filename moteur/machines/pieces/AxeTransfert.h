@@ -39,6 +39,7 @@ public:
 
 private:
     void Ajoute(double duree, double p0, double v0, double a);
+    const Segment& SegmentA(double t) const; // the segment running at t (segments not empty)
     std::vector<Segment> segments;
     double cible = 0;
 };
@@ -173,7 +174,6 @@ private:
     std::int32_t suiviValeur = 0;
     Copie lpo, lvi, ler;
     std::string affichage;
-    int avertissements = 0;
     // peripherals
     bool piece = false, serree = false, percee = false;
     Temps pince = 0;     // closing progress, 0..dureePince

@@ -61,6 +61,7 @@ Malaxeur::Malaxeur() : Piece("malaxeur")
     DeclareNombre("débit_versement", debitVersement, 3, 1, 100'000'000);
     DeclareNombre("charge_benne_pleine", bennePleine, 3, 1, 100'000'000);
     DeclareNombre("capacité_benne", benneCapacite, 3, 1, 100'000'000);
+    DeclareNombre("capacité_malaxeur", capaciteMalaxeur, 3, 1, 100'000'000);
     DeclareBooleen("couvercle_fermé", couvercleDepart);
     DeclareBooleen("benne_en_place", benneDepart);
 }
@@ -158,13 +159,19 @@ void Malaxeur::EntreesLues()
 
 Temps Malaxeur::ProchainChangement() const
 {
+    // Something flows, moves or counts; otherwise nothing changes until an
+    // output does (a motor turning a bowl whose load stays is steady).
     const bool alimente = Alimente();
-    const bool actif = alimente
-                       && (Vrai(sPompe) || Vrai(sVidange) || Valeur(sVanne) > 0 || Vrai(sTrappe)
-                           || (Vrai(sBasculement) != Vrai(sRetour)));
-    const bool enCours = trappe > 0 || (trappe == 0 && cimentTremie == 0) || surcharge > 0
-                         || (angle * 90'000 >= angleVersement * dureeBascule && eauBol + cimentBol > 0);
-    return actif || enCours || Vitesse() > 0 ? 1 : -1;
+    const bool eau = alimente
+                     && ((Vrai(sPompe) && eauCuve < capaciteEau * MICRO)
+                         || ((Vrai(sVidange) || Valeur(sVanne) > 0) && eauCuve > 0));
+    const bool trappeBouge = alimente && Vrai(sTrappe) ? trappe < dureeTrappe : trappe > 0;
+    const bool ciment = (trappe > 0 && cimentTremie > 0) || (trappe == 0 && cimentTremie == 0);
+    const bool bascule = alimente && Vrai(sBasculement) != Vrai(sRetour)
+                         && (Vrai(sBasculement) ? angle < dureeBascule : angle > 0);
+    const bool verse = angle * 90'000 >= angleVersement * dureeBascule && eauBol + cimentBol > 0;
+    const bool surcharge = !disjoncte && Couple(eauBol, cimentBol, Vitesse()) >= seuilSurcharge;
+    return eau || trappeBouge || ciment || bascule || verse || surcharge ? 1 : -1;
 }
 
 void Malaxeur::Evolue(Temps dt)
@@ -263,6 +270,14 @@ void Malaxeur::Capteurs()
     positions.clear();
     positions.push_back({"trappe", static_cast<double>(trappe) / static_cast<double>(dureeTrappe), true});
     positions.push_back({"cuve", static_cast<double>(angle) / static_cast<double>(dureeBascule), true});
+    // Contents as fractions, for the picture (not on the displacement diagram).
+    auto fraction = [](std::int64_t q, std::int64_t plein) {
+        return std::clamp(static_cast<double>(q) / static_cast<double>(plein), 0.0, 1.0);
+    };
+    positions.push_back({"eau de la cuve", fraction(eauCuve, capaciteEau * MICRO), false});
+    positions.push_back({"ciment de la trémie", fraction(cimentTremie, doseCiment * MICRO), false});
+    positions.push_back({"malaxeur", fraction(eauBol + cimentBol, capaciteMalaxeur * MICRO), false});
+    positions.push_back({"benne", fraction(benne, benneCapacite * MICRO), false});
     grandeurs.clear();
     grandeurs.push_back({"eau de la cuve", static_cast<double>(eauCuve) / 1e6, "L"});
     grandeurs.push_back({"ciment de la trémie", static_cast<double>(cimentTremie) / 1e6, "kg"});

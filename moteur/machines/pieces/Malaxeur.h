@@ -74,6 +74,7 @@ private:
     std::int64_t seuilSurcharge = 200, dureeSurcharge = 2'000;
     std::int64_t dureeBascule = 3'000, angleVersement = 60'000, debitVersement = 50'000;
     std::int64_t bennePleine = 120'000, benneCapacite = 200'000;
+    std::int64_t capaciteMalaxeur = 200'000; // for the picture only
     bool couvercleDepart = true, benneDepart = false;
 
     // state
