@@ -833,6 +833,14 @@ private:
         p.drawRect(moteur);
         const double largeur = std::min(L * 0.14, T * 1.2);
         const double x = poutre.left() + pos * (poutre.width() - largeur);
+        // The stations and the origin, where the part gives them: a mark
+        // under the beam at the carriage's middle for that position.
+        p.setPen(QPen(QColor(200, 90, 20), 1.5));
+        for (const auto& poste : piece.positions)
+            if (!poste.actionneur) {
+                const double xp = poutre.left() + largeur / 2 + std::clamp(poste.valeur, 0.0, 1.0) * (poutre.width() - largeur);
+                p.drawLine(QPointF(xp, poutre.top() - 2), QPointF(xp, poutre.bottom() + 8));
+            }
         const QRectF chariot(x, T * 0.2, largeur, T * 0.38);
         QLinearGradient g(chariot.topLeft(), chariot.bottomLeft());
         g.setColorAt(0, QColor(110, 190, 255));
@@ -971,8 +979,9 @@ private:
         const double bascule = std::clamp(piece.PositionDe("cuve"), 0.0, 1.0);
         p.save();
         p.translate(centre);
-        // Tipped fully, it pours towards the skip (clockwise on screen).
-        p.rotate(bascule * 100.0);
+        // Tipped fully (a quarter turn), it pours towards the skip
+        // (clockwise on screen).
+        p.rotate(bascule * 90.0);
         QPainterPath bol;
         bol.moveTo(-rayon, -rayon * 0.3);
         bol.lineTo(-rayon, 0);
@@ -982,7 +991,12 @@ private:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(240, 242, 245));
         p.drawPath(bol);
-        const double charge = std::clamp((piece.Grandeur("eau du malaxeur") + piece.Grandeur("ciment du malaxeur")) / 160.0, 0.0, 1.0);
+        // The bowl's load: its fraction when the part gives it, else its
+        // water and cement against the bundled bowl's 200 kg.
+        double charge = std::clamp((piece.Grandeur("eau du malaxeur") + piece.Grandeur("ciment du malaxeur")) / 200.0, 0.0, 1.0);
+        for (const auto& pos : piece.positions)
+            if (!pos.actionneur && Simplifie(pos.nom) == QLatin1String("malaxeur"))
+                charge = std::clamp(pos.valeur, 0.0, 1.0);
         if (charge > 0) {
             p.save();
             p.setClipPath(bol);

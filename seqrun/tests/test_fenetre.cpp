@@ -804,7 +804,7 @@ TEST_F(FenetreMachine, AForcedSensorIsShownLoggedAndReleased)
     EXPECT_TRUE(c.EstForce(Indice("a1")));
     c.EcritEntree(Indice("a1"), 0);
     EXPECT_FALSE(c.EstForce(Indice("a1")));
-    EXPECT_TRUE(Journal().endsWith(QStringLiteral("a1 libéré"))) << Journal().toStdString();
+    EXPECT_TRUE(fenetre->Journal()->Lignes().back().startsWith(QStringLiteral("0,500 s | a1 libéré"))) << Journal().toStdString();
 
     // "Réinitialiser" puts the machine back at its start, forcing released.
     ASSERT_TRUE(f.ForceEntree(QStringLiteral("a0"), 0));
