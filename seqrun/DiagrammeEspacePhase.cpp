@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int LARGEUR_NOMS = 120;
+constexpr int LARGEUR_NOMS = 140;
 constexpr int HAUTEUR_ENTETE = 22;
 constexpr int HAUTEUR_LIGNE = 52;
 constexpr int LARGEUR_PHASE_MIN = 44;
