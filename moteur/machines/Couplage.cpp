@@ -317,14 +317,22 @@ void Couplage::EmetGeste(EvenementMachine::Genre genre, const std::string& label
     Emet(std::move(e));
 }
 
-bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string* erreur)
+bool Couplage::Geste(const std::string& label, std::int32_t& valeur, Machine::Liaison& l, std::string* erreur)
 {
     const Signal* sig = EntreeDe(label, erreur);
     if (!sig)
         return false;
     if (sig->genre == Signal::Genre::EntreeLogique)
         valeur = valeur != 0 ? 1 : 0;
-    const Machine::Liaison l = machine->SignalDe(label);
+    l = machine->SignalDe(label);
+    return true;
+}
+
+bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string* erreur)
+{
+    Machine::Liaison l;
+    if (!Geste(label, valeur, l, erreur))
+        return false;
     if (l.signal) {
         if (l.signal->role == Role::Capteur) {
             if (erreur)
@@ -343,12 +351,9 @@ bool Couplage::Appuie(const std::string& label, std::int32_t valeur, std::string
 
 bool Couplage::Force(const std::string& label, std::int32_t valeur, std::string* erreur)
 {
-    const Signal* sig = EntreeDe(label, erreur);
-    if (!sig)
+    Machine::Liaison l;
+    if (!Geste(label, valeur, l, erreur))
         return false;
-    if (sig->genre == Signal::Genre::EntreeLogique)
-        valeur = valeur != 0 ? 1 : 0;
-    const Machine::Liaison l = machine->SignalDe(label);
     if (l.signal) {
         l.signal->force = true;
         l.signal->valeurForcee = valeur;

@@ -128,6 +128,9 @@ private:
     bool EcritEntrees();
     void Observe(bool debut);
     const Signal* EntreeDe(const std::string& label, std::string* erreur) const;
+    // An input a gesture may act on, its value made 0/1 when logical, and
+    // the slot bound to it (if any).
+    bool Geste(const std::string& label, std::int32_t& valeur, Machine::Liaison& l, std::string* erreur);
     Moteur::Resultat Applique();
 
     struct Interne;

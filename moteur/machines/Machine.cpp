@@ -19,6 +19,22 @@ std::string ErreurMachine::Texte() const
     return "ligne " + std::to_string(ligne) + " : " + message;
 }
 
+// A part's helper that needs the machine: defined here so that the part
+// does not include the machine that holds it.
+bool Piece::AutrePiece(Machine& machine, const char* cle, const std::string& n, Piece*& cible, std::string& erreur)
+{
+    cible = nullptr;
+    if (n.empty())
+        return true;
+    Piece* p = machine.Cherche(n);
+    if (!p || p == this) {
+        erreur = std::string("« ") + cle + " » nomme " + Cite(n) + ", qui n'est pas une autre pièce de la machine";
+        return false;
+    }
+    cible = p;
+    return true;
+}
+
 Machine::Machine() = default;
 Machine::~Machine() = default;
 Machine::Machine(Machine&&) noexcept = default;

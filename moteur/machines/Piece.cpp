@@ -224,7 +224,9 @@ namespace {
 
 struct Registre {
     std::mutex verrou;
-    std::map<std::string, FabriquePiece> genres;
+    // By the name as compared (without accents): the name as registered and
+    // the kind's factory.
+    std::map<std::string, std::pair<std::string, FabriquePiece>> genres;
 };
 
 Registre& LeRegistre()
@@ -241,7 +243,7 @@ bool EnregistrePiece(const std::string& genre, FabriquePiece fabrique)
 {
     Registre& r = LeRegistre();
     std::lock_guard<std::mutex> l(r.verrou);
-    return r.genres.emplace(CleNormale(genre), std::move(fabrique)).second;
+    return r.genres.emplace(CleNormale(genre), std::make_pair(genre, std::move(fabrique))).second;
 }
 
 std::unique_ptr<Piece> FabriquePieceDe(const std::string& genre)
@@ -253,7 +255,7 @@ std::unique_ptr<Piece> FabriquePieceDe(const std::string& genre)
         auto it = r.genres.find(CleNormale(genre));
         if (it == r.genres.end())
             return nullptr;
-        f = it->second;
+        f = it->second.second;
     }
     return f ? f() : nullptr;
 }
@@ -263,8 +265,8 @@ std::vector<std::string> GenresPieces()
     Registre& r = LeRegistre();
     std::lock_guard<std::mutex> l(r.verrou);
     std::vector<std::string> v;
-    for (const auto& [g, f] : r.genres)
-        v.push_back(g);
+    for (const auto& [cle, g] : r.genres)
+        v.push_back(g.first);
     return v;
 }
 

@@ -183,6 +183,9 @@ protected:
     bool Lie(int signal) const { return signaux[static_cast<std::size_t>(signal)].Lie(); }
     void Ecrit(int signal, std::int32_t v) { signaux[static_cast<std::size_t>(signal)].valeur = v; }
     void Place(int signal, Point p) { signaux[static_cast<std::size_t>(signal)].position = p; }
+    // For Relie: the other part named `nom` by the key `cle`, into `cible`
+    // (null when `nom` is empty). False with the message when there is none.
+    bool AutrePiece(Machine& machine, const char* cle, const std::string& nom, Piece*& cible, std::string& erreur);
     // True when the part declared that key and the file gave it.
     bool Donne(const std::string& cle) const;
 
@@ -213,7 +216,8 @@ using FabriquePiece = std::function<std::unique_ptr<Piece>()>;
 MOTEUR_EXPORT bool EnregistrePiece(const std::string& genre, FabriquePiece fabrique);
 // A new part of that kind, or null when the kind is unknown.
 MOTEUR_EXPORT std::unique_ptr<Piece> FabriquePieceDe(const std::string& genre);
-// The registered kinds, sorted.
+// The registered kinds, as registered (with their accents), sorted by the
+// name as compared.
 MOTEUR_EXPORT std::vector<std::string> GenresPieces();
 
 struct MOTEUR_EXPORT EnregistrementPiece {

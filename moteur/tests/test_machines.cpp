@@ -242,6 +242,25 @@ TEST(Pieces, DrillBreaksWhenItGoesDownWithoutRotationAndStaysBrokenUntilReset)
     banc.M().Reinitialise();
     EXPECT_FALSE(broche.EnDefaut());
     EXPECT_EQ(banc.Lit("hau"), 1);
+    // No piece in the vise (the switch pp open): nothing to break on.
+    banc.M().Cherche("pièce")->Signaux()[0].valeur = 0;
+    banc.Met("MONT", 0);
+    banc.Met("ROT", 0);
+    const Temps t0 = banc.Maintenant();
+    banc.Met("DESC", 1);
+    EXPECT_EQ(banc.Quand("bas", 1, t0 + 10000), t0 + 3000);
+    EXPECT_FALSE(broche.EnDefaut());
+    // Rotation stopped deep in the piece, one millisecond above the bottom:
+    // it breaks as it goes on down.
+    banc.M().Reinitialise();
+    banc.Met("ROT", 1);
+    banc.Met("DESC", 1);
+    const Temps depart = banc.Maintenant();
+    banc.Avance(depart + 2999);
+    banc.Met("ROT", 0);
+    banc.Avance(depart + 3000);
+    EXPECT_EQ(banc.Lit("bas"), 1);
+    EXPECT_TRUE(broche.EnDefaut());
 }
 
 TEST(Pieces, TankFillsAndHeatsAsItsParametersSay)

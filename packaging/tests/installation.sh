@@ -18,6 +18,7 @@ cmake --install "$build" --prefix "$prefixe" >/dev/null
 
 for f in bin/veldra bin/veldra-cli share/veldra/data/LISTE.CAR share/veldra/data/p_opera.lst \
          share/veldra/data/ombrix.ctt share/veldra/data/examples/complet.gra \
+         share/veldra/data/machines/chariot.txt \
          share/veldra/aide/index.html share/veldra/police/VELDRA.ttf \
          share/applications/org.veldra.Veldra.desktop share/mime/packages/veldra.xml \
          share/metainfo/org.veldra.Veldra.metainfo.xml \
@@ -46,6 +47,13 @@ export QT_QPA_PLATFORM=offscreen
 "$prefixe/bin/veldra-cli" generate --card 0 --pop Simulation "$prefixe/share/veldra/data/examples/complet.gra" \
     > "$travail/complet.prog" 2> "$travail/generate.err" || echoue "the installed veldra-cli does not generate the example"
 cmp "$travail/complet.prog" "$source/tools/tests/golden/complet.prog" || echoue "the installed veldra-cli generates another text"
+
+# The installed machine of the carriage is found by its operative part.
+printf '1 dcy=1\n1.5 dcy=0\n12 fin\n' > "$travail/cycle.txt"
+"$prefixe/bin/veldra-cli" simulate --card 0 --pop Chariot --machine --scenario "$travail/cycle.txt" \
+    "$prefixe/share/veldra/data/examples/aller-retour.gra" > "$travail/cycle.trace" 2> "$travail/cycle.err" \
+    || echoue "the installed veldra-cli does not run the carriage's machine"
+grep -q "^5.000	capteur a1=1$" "$travail/cycle.trace" || echoue "the installed carriage does not reach its front limit at 5 s"
 
 "$prefixe/bin/veldra" --emplacements > "$travail/emplacements" || echoue "veldra --emplacements fails"
 reel=$(cd "$prefixe" && pwd -P)

@@ -4,9 +4,12 @@
 // high end, "bas" exactly at the low end. The drill meets the piece at
 // "contact" (fraction of the travel from the top); going down past it
 // without rotation breaks the drill: a fault that stays until the machine is
-// reset (the spindle still moves, the drill no longer cuts).
+// reset (the spindle still moves, the drill no longer cuts). With
+// "présence" naming the part that tells whether a piece is in the vise (a
+// switch), the drill meets nothing, and cannot break, while it says no.
 #include <memory>
 
+#include "machines/Machine.h"
 #include "machines/Piece.h"
 #include "machines/Texte.h"
 #include "machines/pieces/Course.h"
@@ -29,6 +32,12 @@ public:
         DeclareNombre("durée_montée", dureeMontee, 3, 1, 3'600'000);
         DeclareNombre("contact", contact, 2, 0, 100);
         DeclareNombre("vitesse", vitesse, 0, 1, 100'000);
+        DeclarePiece("présence", nomPresence);
+    }
+
+    bool Relie(Machine& machine, std::string& erreur) override
+    {
+        return AutrePiece(machine, "présence", nomPresence, presence, erreur);
     }
 
     bool Verifie(std::string& erreur) override
@@ -63,7 +72,7 @@ public:
     {
         Temps c = course.ProchainChangement();
         // The instant it would pass the contact point without rotation.
-        if (!casse && course.Bouge() && course.LeSens() > 0 && !Vrai(rotation)) {
+        if (Risque()) {
             const Temps k = course.Position() > PointContact() ? 1 : course.JusquA(PointContact() + 1);
             if (k >= 1 && (c < 0 || k < c))
                 c = k;
@@ -73,8 +82,9 @@ public:
 
     void Evolue(Temps dt) override
     {
+        const bool risque = Risque(); // as it moved, even if it now stands at the bottom
         course.Evolue(dt);
-        if (!casse && course.LeSens() > 0 && !Vrai(rotation) && course.Position() > PointContact()) {
+        if (risque && course.Position() > PointContact()) {
             casse = true;
             defaut = "foret cassé : la broche est descendue dans la pièce sans rotation";
         }
@@ -82,6 +92,12 @@ public:
     }
 
 private:
+    // Going down into a piece without rotation.
+    bool Risque() const
+    {
+        return !casse && course.Bouge() && course.LeSens() > 0 && !Vrai(rotation)
+            && (!presence || presence->EnMarche());
+    }
     std::int64_t PointContact() const
     {
         Course c = course;
@@ -111,6 +127,8 @@ private:
     std::int64_t dureeDescente = 3000, dureeMontee = 1500, contact = 60, vitesse = 1500;
     bool casse = false;
     Course course;
+    std::string nomPresence;
+    Piece* presence = nullptr;
 };
 
 const EnregistrementPiece enregistrement("broche", [] { return std::make_unique<Broche>(); });

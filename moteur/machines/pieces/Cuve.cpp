@@ -88,16 +88,7 @@ public:
 
     bool Relie(Machine& machine, std::string& erreur) override
     {
-        chauffage = nullptr;
-        if (nomChauffage.empty())
-            return true;
-        chauffage = machine.Cherche(nomChauffage);
-        if (!chauffage || chauffage == this) {
-            erreur = "« chauffage » nomme " + Cite(nomChauffage) + ", qui n'est pas une autre pièce de la machine";
-            chauffage = nullptr;
-            return false;
-        }
-        return true;
+        return AutrePiece(machine, "chauffage", nomChauffage, chauffage, erreur);
     }
 
     void Reinitialise() override
