@@ -104,22 +104,25 @@ void ConstruitExempleMalaxeur(Grafcet& g)
 }
 
 // Origin search, then the piece's round: loaded at Charge, clamped,
-// drilled at Percage, ejected at Evac, the carriage back to rest. The
-// copies of the position (mm, W1) and of the speed (W2) tell the chart
-// when a move is over.
+// drilled at Percage, ejected at Evac, the carriage back to rest once the
+// ejector is in (it has no sensor: a second's wait). The
+// origin sensor, the piece sensor and the moves' times (1.925 s from Charge
+// to Percage, 1.875 s on to Evac at the card's default speed and
+// accelerations) tell the chart where the carriage is.
 void ConstruitExempleAxe(Grafcet& g)
 {
     Cycle(g, "Axe : origine, chargement, per\xE7" "age, \xE9vacuation",
           {{"", "dcy.\xAF" "aru"},
-           {"VOY|AFF=ORIGINE|LPO2=W1|LVI=W2|ORG=ori|", "ori.w1=0.w2=0"},
+           {"VOY|AFF=ORIGINE|ORG=ori|", "ori"},
            {"VOY|AFF=CHARGE|CONS=Charge|", "pp"},
            {"VOY|PINCE=1|", "t/x4/1"},
-           {"VOY|AFF=PERCAGE|CONS=Percage|", "w1=B6.w2=0"},
+           {"VOY|AFF=PERCAGE|CONS=Percage|", "t/x5/2"},
            {"VOY|PERC|", "t/x6/3"},
-           {"VOY|AFF=EVAC|CONS=Evac|", "w1=140.w2=0"},
+           {"VOY|AFF=EVAC|CONS=Evac|", "t/x7/2"},
            {"VOY|PINCE=0|", "t/x8/1"},
            {"VOY|EJECT|", "\xAF" "pp"},
-           {"VOY|AFF=REPOS|CONS=Repos|", "w1=0.w2=0"}});
+           {"VOY|", "t/x10/1"},
+           {"VOY|AFF=REPOS|CONS=Repos|", "ori"}});
 }
 
 const std::vector<ExempleMachine>& ExemplesMachines()

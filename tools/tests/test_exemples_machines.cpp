@@ -97,6 +97,9 @@ std::string Nom(const ExempleMachine& e)
 
 } // namespace
 
+// Test names and failure messages give the file, not the bytes of the case.
+void PrintTo(const ExempleMachine& e, std::ostream* os) { *os << e.fichier; }
+
 TEST_P(ExemplesMachinesTest, BundledFileIsTheChartTheCodeBuilds)
 {
     Grafcet g;
