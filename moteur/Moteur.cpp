@@ -578,6 +578,22 @@ bool Moteur::LitSortie(std::uint16_t port, std::uint8_t masque) const
 std::int32_t Moteur::LitSortieAnalogique(std::uint16_t canal) const { return Lit(sortiesAnalogiques, canal); }
 std::uint8_t Moteur::LitOctet(std::uint16_t n) const { return Octet(n); }
 std::uint16_t Moteur::LitMot(std::uint16_t n) const { return Lit(mots, n); }
+
+void Moteur::EcritOctet(std::uint16_t n, std::uint8_t valeur)
+{
+    if (n >= memoire.size() || memoire[n] == valeur)
+        return;
+    memoire[n] = valeur;
+    stable = false;
+}
+
+void Moteur::EcritMot(std::uint16_t n, std::uint16_t valeur)
+{
+    if (n >= mots.size() || mots[n] == valeur)
+        return;
+    mots[n] = valeur;
+    stable = false;
+}
 bool Moteur::LitBit(std::uint16_t octet, std::uint8_t masque) const { return (Octet(octet) & masque) != 0; }
 
 std::string Moteur::NomPlace(std::uint32_t place) const

@@ -105,6 +105,12 @@ public:
     std::int32_t LitSortieAnalogique(std::uint16_t canal) const;
     std::uint8_t LitOctet(std::uint16_t n) const;
     std::uint16_t LitMot(std::uint16_t n) const;
+    // A memory byte or word written from outside the chart (an axis card
+    // copying its position into the program's memory): like an input change,
+    // the next evolution reads it. A byte's continuous bits still show over
+    // it. Numbers beyond the memory areas are ignored.
+    void EcritOctet(std::uint16_t n, std::uint8_t valeur);
+    void EcritMot(std::uint16_t n, std::uint16_t valeur);
     bool LitBit(std::uint16_t octet, std::uint8_t masque) const;
     const std::vector<Commande>& Commandes() const { return commandes; }
 

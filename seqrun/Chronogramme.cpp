@@ -1,11 +1,9 @@
 #include "Chronogramme.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -13,11 +11,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "EcritureFichier.h"
+#include "ExportTrace.h"
 
 namespace {
 
@@ -300,41 +298,16 @@ QSize Chronogramme::TailleExport() const
 
 bool Chronogramme::ExportePng(const QString& chemin, QString* erreur) const
 {
-    const QSize t = TailleExport();
-    QImage image(t, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)), 0, std::max<std::int64_t>(maintenant, 1000));
-    }
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    if (!image.save(&tampon, "PNG")) {
-        if (erreur)
-            *erreur = QStringLiteral("Impossible de faire l'image %1.").arg(chemin);
-        return false;
-    }
-    return EcritFichier(chemin, png, erreur);
+    return ExportePngTrace(
+        chemin, TailleExport(),
+        [this](QPainter& p, const QRect& zone) { Peins(p, zone, 0, std::max<std::int64_t>(maintenant, 1000)); }, erreur);
 }
 
 bool Chronogramme::ExporteSvg(const QString& chemin, QString* erreur) const
 {
-    const QSize t = TailleExport();
-    QBuffer tampon;
-    tampon.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&tampon);
-        svg.setSize(t);
-        svg.setViewBox(QRect(QPoint(0, 0), t));
-        svg.setTitle(QStringLiteral("Chronogramme"));
-        svg.setDescription(QStringLiteral("Chronogramme d'une exécution du grafcet"));
-        QPainter p(&svg);
-        p.fillRect(QRect(QPoint(0, 0), t), Qt::white);
-        Peins(p, QRect(QPoint(4, 6), t - QSize(8, 6)), 0, std::max<std::int64_t>(maintenant, 1000));
-    }
-    return EcritFichier(chemin, tampon.data(), erreur);
+    return ExporteSvgTrace(
+        chemin, TailleExport(), QStringLiteral("Chronogramme"), QStringLiteral("Chronogramme d'une exécution du grafcet"),
+        [this](QPainter& p, const QRect& zone) { Peins(p, zone, 0, std::max<std::int64_t>(maintenant, 1000)); }, erreur);
 }
 
 QString Chronogramme::TexteCsv() const

@@ -5,6 +5,7 @@
 
 #include "Grafcet.h"
 #include "conteneurs/POpera.h"
+#include "machines/Machine.h"
 #include "platform/Cp1252.h"
 
 using moteur::Signal;
@@ -14,6 +15,15 @@ namespace {
 bool EstEntree(const Signal& s)
 {
     return s.genre == Signal::Genre::EntreeLogique || s.genre == Signal::Genre::EntreeAnalogique;
+}
+
+moteur::Evenement ChangementEntree(moteur::Temps t, std::string nom, std::int32_t valeur)
+{
+    moteur::Evenement ev;
+    ev.temps = t;
+    ev.nom = std::move(nom);
+    ev.valeur = valeur;
+    return ev;
 }
 
 } // namespace
@@ -45,14 +55,50 @@ bool ControleurExecution::Charge(const std::string& texte, const Grafcet& g, con
     const POpera pop(g.LCarte(), g.LNomPop(), donnees);
     brochage = moteur::BrochageDe(pop);
     moteur->SurEvolution([this](const moteur::Evolution& ev) { emit Evolue(ev); });
+    ChargeMachine(g, donnees);
     RemetAZero();
     emit EtatChange();
     return true;
 }
 
+void ControleurExecution::ChargeMachine(const Grafcet& g, const std::string& donnees)
+{
+    const std::vector<std::string> dossiers = dossiersMachines.empty() ? std::vector<std::string>{donnees} : dossiersMachines;
+    const std::string chemin = moteur::CheminMachine(g.LNomPop(), dossiers);
+    if (chemin.empty())
+        return;
+    const QString fichier = QString::fromStdString(chemin);
+    std::string texte;
+    if (!moteur::LitFichierMachine(chemin, texte)) {
+        messageMachine = QStringLiteral("La machine de la partie opérative ne peut pas être lue (%1) : "
+                                        "le panneau des entrées la remplace.")
+                             .arg(fichier);
+        return;
+    }
+    moteur::ErreurMachine e;
+    std::unique_ptr<moteur::Machine> m = moteur::Machine::Lit(texte, brochage, e);
+    if (!m) {
+        messageMachine = QStringLiteral("La machine de la partie opérative (%1) ne peut pas être utilisée, %2 ; "
+                                        "le panneau des entrées la remplace.")
+                             .arg(fichier, (e.ligne ? QStringLiteral("ligne %1 : ").arg(e.ligne) : QString())
+                                               + QString::fromStdString(e.message));
+        return;
+    }
+    couplage = std::make_unique<moteur::Couplage>(*moteur, std::move(m), brochage);
+    couplage->SurEvenement([this](const moteur::EvenementMachine& ev) {
+        // A sensor the machine wrote: the panels and the timing chart follow.
+        if (ev.genre == moteur::EvenementMachine::Genre::Capteur)
+            if (const int i = IndiceSignal(ev.label); i >= 0)
+                emit EntreeChangee(i, ev.valeur);
+        emit EvenementMachine(ev);
+    });
+}
+
 void ControleurExecution::Decharge()
 {
     horloge.stop();
+    couplage.reset();
+    messageMachine.clear();
     aRejouer.clear();
     rejeu = 0;
     enregistres.clear();
@@ -71,13 +117,17 @@ void ControleurExecution::RemetAZero()
     reste = 0;
     enregistres.clear();
     emit RemiseAZero();
-    moteur->Reinitialise();
+    if (couplage)
+        couplage->Reinitialise();
+    else
+        moteur->Reinitialise();
     // The engine keeps the inputs: a recording starts from their values.
+    // Those of the machine start from its file.
     for (std::size_t i = 0; i < brochage.signaux.size(); ++i) {
         const Signal& s = brochage.signaux[i];
-        if (EstEntree(s)) {
+        if (EstEntree(s) && !(couplage && couplage->LaMachine().SignalDe(s.label).signal)) {
             if (const std::int32_t v = brochage.Valeur(*moteur, s))
-                enregistres.push_back({0, false, NomUtf8(static_cast<int>(i)), v, 0});
+                enregistres.push_back(ChangementEntree(0, NomUtf8(static_cast<int>(i)), v));
         }
     }
     Controle(moteur->Stabilise());
@@ -122,6 +172,10 @@ bool ControleurExecution::PasAPas()
     horloge.stop();
     pasAPas = true;
     const bool franchi = moteur->Franchit();
+    // The machine reads the outputs of a stable situation reached step by
+    // step (advancing to now moves nothing else).
+    if (couplage && moteur->Stable())
+        couplage->Avance(moteur->Maintenant());
     emit EtatChange();
     return franchi;
 }
@@ -143,7 +197,7 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
     const moteur::Temps cible = moteur->Maintenant() + dt;
     while (rejeu < aRejouer.size() && aRejouer[rejeu].temps <= cible) {
         const EvenementRejoue ev = aRejouer[rejeu++];
-        if (ev.temps > moteur->Maintenant() && !Controle(moteur->Avance(ev.temps))) {
+        if (ev.temps > moteur->Maintenant() && !Controle(Avance(ev.temps))) {
             emit EtatChange();
             return;
         }
@@ -155,7 +209,10 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
             emit EtatChange();
             return;
         }
-        Applique(ev.signal, ev.valeur, true);
+        if (couplage || ev.genre != moteur::Evenement::Genre::Valeur)
+            OperationMachine(ev.genre, ev.signal, ev.valeur, true, nullptr);
+        else
+            Applique(ev.signal, ev.valeur, true);
         if (!pasAPas && !Controle(moteur->Stabilise())) {
             emit EtatChange();
             return;
@@ -165,8 +222,13 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
             emit RejeuTermine();
         }
     }
-    Controle(moteur->Avance(cible));
+    Controle(Avance(cible));
     emit EtatChange();
+}
+
+moteur::Moteur::Resultat ControleurExecution::Avance(moteur::Temps t)
+{
+    return couplage ? couplage->Avance(t) : moteur->Avance(t);
 }
 
 bool ControleurExecution::Controle(moteur::Moteur::Resultat r)
@@ -193,27 +255,122 @@ void ControleurExecution::Applique(int signal, std::int32_t valeur, bool enregis
         valeur = valeur != 0;
     brochage.Ecrit(*moteur, s, valeur);
     if (enregistre)
-        enregistres.push_back({moteur->Maintenant(), false, NomUtf8(signal), valeur, 0});
+        enregistres.push_back(ChangementEntree(moteur->Maintenant(), NomUtf8(signal), valeur));
     emit EntreeChangee(signal, valeur);
 }
 
 void ControleurExecution::EcritEntree(int signal, std::int32_t valeur)
 {
-    if (!moteur || signal < 0 || static_cast<std::size_t>(signal) >= brochage.signaux.size())
+    if (!Entree(signal))
         return;
     const Signal& s = brochage.signaux[static_cast<std::size_t>(signal)];
-    if (!EstEntree(s))
-        return;
     if (s.genre == Signal::Genre::EntreeLogique)
         valeur = valeur != 0;
     if (brochage.Valeur(*moteur, s) == valeur)
         return;
+    if (couplage) {
+        // The machine writes its sensors: the panel forces them, and
+        // releases one put back to the machine's own value.
+        const moteur::Machine::Liaison l = couplage->LaMachine().SignalDe(s.label);
+        auto genre = moteur::Evenement::Genre::Valeur;
+        if (l.signal && l.signal->role == moteur::Role::Capteur)
+            genre = l.signal->force && l.signal->valeur == valeur ? moteur::Evenement::Genre::Libere
+                                                                   : moteur::Evenement::Genre::Force;
+        OperationMachine(genre, signal, valeur, true, nullptr);
+        emit EtatChange();
+        return;
+    }
     Applique(signal, valeur, true);
     // Step by step, the change waits for "Pas à pas"; stopped on an error,
     // nothing evolves until the run is reset.
     if (!pasAPas && !Bloque())
         Controle(moteur->Stabilise());
     emit EtatChange();
+}
+
+bool ControleurExecution::Entree(int signal) const
+{
+    return moteur && signal >= 0 && static_cast<std::size_t>(signal) < brochage.signaux.size()
+           && EstEntree(brochage.signaux[static_cast<std::size_t>(signal)]);
+}
+
+int ControleurExecution::IndiceSignal(const std::string& label) const
+{
+    for (std::size_t i = 0; i < brochage.signaux.size(); ++i)
+        if (brochage.signaux[i].label == label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool ControleurExecution::OperationMachine(moteur::Evenement::Genre genre, int signal, std::int32_t valeur,
+                                           bool enregistre, QString* erreur)
+{
+    // The coupling says why an output is refused.
+    if (!couplage || !moteur || signal < 0 || static_cast<std::size_t>(signal) >= brochage.signaux.size()) {
+        if (erreur)
+            *erreur = couplage ? QStringLiteral("Ce signal n'existe pas dans la partie opérative.")
+                               : QStringLiteral("La partie opérative n'a pas de machine : ses entrées se commandent "
+                                                "par le panneau des entrées.");
+        return false;
+    }
+    const Signal& s = brochage.signaux[static_cast<std::size_t>(signal)];
+    if (s.genre == Signal::Genre::EntreeLogique)
+        valeur = valeur != 0;
+    std::string raison;
+    bool fait = false;
+    switch (genre) {
+    case moteur::Evenement::Genre::Valeur: fait = couplage->Appuie(s.label, valeur, &raison); break;
+    case moteur::Evenement::Genre::Force: fait = couplage->Force(s.label, valeur, &raison); break;
+    case moteur::Evenement::Genre::Libere: fait = couplage->Libere(s.label, &raison); break;
+    }
+    if (!fait) {
+        if (erreur)
+            *erreur = QString::fromStdString(raison);
+        return false;
+    }
+    if (enregistre) {
+        moteur::Evenement ev;
+        ev.temps = moteur->Maintenant();
+        ev.genre = genre;
+        ev.nom = NomUtf8(signal);
+        ev.valeur = genre == moteur::Evenement::Genre::Libere ? 0 : valeur;
+        enregistres.push_back(ev);
+    }
+    // Inputs no part binds change without a sensor event.
+    emit EntreeChangee(signal, Valeur(signal));
+    // The coupling evolved the engine; an unending evolution stops the run.
+    if (!Bloque())
+        Controle(moteur->Stable() ? moteur::Moteur::Resultat::Stable : moteur->Stabilise());
+    return true;
+}
+
+bool ControleurExecution::Appuie(int signal, std::int32_t valeur, QString* erreur)
+{
+    const bool fait = OperationMachine(moteur::Evenement::Genre::Valeur, signal, valeur, true, erreur);
+    emit EtatChange();
+    return fait;
+}
+
+bool ControleurExecution::Force(int signal, std::int32_t valeur, QString* erreur)
+{
+    const bool fait = OperationMachine(moteur::Evenement::Genre::Force, signal, valeur, true, erreur);
+    emit EtatChange();
+    return fait;
+}
+
+bool ControleurExecution::Libere(int signal, QString* erreur)
+{
+    const bool fait = OperationMachine(moteur::Evenement::Genre::Libere, signal, 0, true, erreur);
+    emit EtatChange();
+    return fait;
+}
+
+bool ControleurExecution::EstForce(int signal) const
+{
+    if (!couplage || signal < 0 || static_cast<std::size_t>(signal) >= brochage.signaux.size())
+        return false;
+    const std::vector<std::string> f = couplage->Forces();
+    return std::find(f.begin(), f.end(), brochage.signaux[static_cast<std::size_t>(signal)].label) != f.end();
 }
 
 std::int32_t ControleurExecution::Valeur(int signal) const
@@ -251,12 +408,29 @@ bool ControleurExecution::Rejoue(const moteur::Scenario& s, QString& erreur)
         for (std::size_t i = 0; i < brochage.signaux.size() && trouve < 0; ++i)
             if (EstEntree(brochage.signaux[i]) && NomUtf8(static_cast<int>(i)) == ev.nom)
                 trouve = static_cast<int>(i);
-        if (trouve < 0)
-            inconnus << QStringLiteral("ligne %1 : « %2 » n'est pas une entrée de la partie opérative")
+        const QString nom = QString::fromStdString(ev.nom);
+        if (trouve < 0) {
+            inconnus << QStringLiteral("ligne %1 : « %2 » n'est pas une entrée de la partie opérative").arg(ev.ligne).arg(nom);
+            continue;
+        }
+        if (ev.genre != moteur::Evenement::Genre::Valeur && !couplage) {
+            inconnus << QStringLiteral("ligne %1 : « %2 » ne peut être forcé ou libéré que sur une machine, "
+                                       "et la partie opérative n'en a pas")
                             .arg(ev.ligne)
-                            .arg(QString::fromStdString(ev.nom));
-        else
-            liste.push_back({std::max<moteur::Temps>(0, ev.temps), false, trouve, ev.valeur});
+                            .arg(nom);
+            continue;
+        }
+        if (ev.genre == moteur::Evenement::Genre::Valeur && couplage) {
+            const moteur::Machine::Liaison l = couplage->LaMachine().SignalDe(brochage.signaux[static_cast<std::size_t>(trouve)].label);
+            if (l.signal && l.signal->role == moteur::Role::Capteur) {
+                inconnus << QStringLiteral("ligne %1 : « %2 » est un capteur de la machine, qui l'écrit elle-même : "
+                                           "le scénario peut le forcer (force %2=…)")
+                                .arg(ev.ligne)
+                                .arg(nom);
+                continue;
+            }
+        }
+        liste.push_back({std::max<moteur::Temps>(0, ev.temps), false, trouve, ev.valeur, ev.genre});
     }
     if (!inconnus.isEmpty()) {
         erreur = QStringLiteral("Le scénario ne peut pas être rejoué :\n") + inconnus.join(QLatin1Char('\n'));
@@ -267,10 +441,15 @@ bool ControleurExecution::Rejoue(const moteur::Scenario& s, QString& erreur)
                      [](const EvenementRejoue& a, const EvenementRejoue& b) { return a.temps < b.temps; });
     ArreteRejeu();
     horloge.stop();
-    // The scenario starts from every input at 0.
-    for (std::size_t i = 0; i < brochage.signaux.size(); ++i)
-        if (EstEntree(brochage.signaux[i]))
+    // The scenario starts from every input at 0; the machine's from its file.
+    for (std::size_t i = 0; i < brochage.signaux.size(); ++i) {
+        if (!EstEntree(brochage.signaux[i]))
+            continue;
+        if (!couplage)
             Applique(static_cast<int>(i), 0, false);
+        else if (!couplage->LaMachine().SignalDe(brochage.signaux[i].label).signal)
+            couplage->Appuie(brochage.signaux[i].label, 0);
+    }
     RemetAZero();
     aRejouer = std::move(liste);
     rejeu = 0;

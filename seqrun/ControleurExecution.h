@@ -11,6 +11,7 @@
 #include "Brochage.h"
 #include "Moteur.h"
 #include "Scenario.h"
+#include "machines/Couplage.h"
 #include "seqrun_export.h"
 
 class Grafcet;
@@ -26,6 +27,16 @@ class Grafcet;
 // stability); step by step (time frozen, an input change does not evolve:
 // each "Pas à pas" fires one evolution). An evolution that never becomes
 // stable stops the run until it is reset.
+//
+// When the operative part has a machine (a description file in a "machines"
+// folder of the data directories), the machine runs coupled with the engine:
+// it reads the outputs and writes its sensors back as time goes. A person
+// then presses its buttons and switches (Appuie) and may force any input
+// (Force, Libere); an input written from the panel goes through the machine
+// too: a sensor the machine writes is then forced (and released when put
+// back to the machine's value). The coupling evolves the
+// engine at each of these, even step by step. Recordings keep what the
+// person did, never what the machine wrote.
 class SEQRUN_EXPORT ControleurExecution : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +49,9 @@ public:
     // Reads the program text and binds the operative part of `g` (card and
     // name as generated) found in `donnees`. False, with the French reason,
     // when the text cannot be read; the previous run is dropped either way.
+    // The machine is looked for in the folders given to SetDossiersMachines,
+    // else in `donnees`; a machine file that cannot be used leaves the plain
+    // run, with the reason in MessageMachine().
     bool Charge(const std::string& texte, const Grafcet& g, const std::string& donnees, QString& erreur);
     void Decharge();
     bool Pret() const { return moteur != nullptr; }
@@ -45,6 +59,26 @@ public:
     const moteur::Moteur* Moteur() const { return moteur.get(); }
     const moteur::Brochage& Brochage() const { return brochage; }
     const std::vector<int>& Numeros() const { return numeros; }
+
+    // ---- the machine ----
+    // Data directories searched for the operative part's machine, the
+    // user's first (its file wins).
+    void SetDossiersMachines(std::vector<std::string> dossiers) { dossiersMachines = std::move(dossiers); }
+    // Null when the operative part has no machine (or it could not be read).
+    const moteur::Machine* Machine() const { return couplage ? &couplage->LaMachine() : nullptr; }
+    const moteur::Couplage* Couplage() const { return couplage.get(); }
+    // Why the machine of the operative part is not used; empty otherwise.
+    const QString& MessageMachine() const { return messageMachine; }
+    // What a person does on the machine (index into Brochage().signaux):
+    // a button pressed or released, a switch put. False, with the French
+    // reason, without a machine, for a sensor (force it) or an output.
+    bool Appuie(int signal, std::int32_t valeur, QString* erreur = nullptr);
+    // A fault injected on an input: its value is held until released.
+    bool Force(int signal, std::int32_t valeur, QString* erreur = nullptr);
+    bool Libere(int signal, QString* erreur = nullptr);
+    bool EstForce(int signal) const;
+    // The signal of that label (bytes), or -1.
+    int IndiceSignal(const std::string& label) const;
 
     // ---- running ----
     void Demarre();
@@ -90,6 +124,8 @@ signals:
     void RejeuTermine();
     // The run goes back to time 0 (before the initial evolution is reported).
     void RemiseAZero();
+    // What the machine reports: sensor changes, presses, forcing, faults.
+    void EvenementMachine(const moteur::EvenementMachine& e);
 
 private:
     void Tic();
@@ -98,10 +134,20 @@ private:
     bool Controle(moteur::Moteur::Resultat r);
     void Applique(int signal, std::int32_t valeur, bool enregistre);
     std::string NomUtf8(int signal) const;
+    moteur::Moteur::Resultat Avance(moteur::Temps t);
+    bool Entree(int signal) const;
+    // A machine operation done now, recorded when `enregistre`.
+    bool OperationMachine(moteur::Evenement::Genre genre, int signal, std::int32_t valeur, bool enregistre,
+                          QString* erreur);
+    void ChargeMachine(const Grafcet& g, const std::string& donnees);
 
     std::unique_ptr<moteur::Moteur> moteur;
     moteur::Brochage brochage;
     std::vector<int> numeros;
+    // After the engine: it holds a reference to it.
+    std::unique_ptr<moteur::Couplage> couplage;
+    std::vector<std::string> dossiersMachines;
+    QString messageMachine;
 
     QTimer horloge;
     QElapsedTimer reel;
@@ -116,6 +162,7 @@ private:
         bool fin;
         int signal;
         std::int32_t valeur;
+        moteur::Evenement::Genre genre = moteur::Evenement::Genre::Valeur;
     };
     std::vector<EvenementRejoue> aRejouer;
     std::size_t rejeu = 0;

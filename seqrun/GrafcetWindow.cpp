@@ -26,6 +26,7 @@
 #include "Chronogramme.h"
 #include "ControleurExecution.h"
 #include "ConversionTexte.h"
+#include "DiagrammeEspacePhase.h"
 #include "EcritureFichier.h"
 #include "Grafcet.h"
 #include "JournalEvolutions.h"
@@ -34,6 +35,7 @@
 #include "PanneauEntrees.h"
 #include "PanneauSorties.h"
 #include "Scenario.h"
+#include "VueMachine.h"
 #include "doc/TGrafDoc.h"
 #include "platform/Reglages.h"
 
@@ -108,6 +110,9 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     chrono = new Chronogramme;
     journal = new JournalEvolutions;
     attente = new PanneauAttente;
+    machine = new VueMachine(*controleur);
+    diagramme = new DiagrammeEspacePhase(*controleur);
+    connect(machine, &VueMachine::Message, this, [this](const QString& t) { MontreMessage(t, true); });
     journal->SetNomTransition([this](std::uint32_t r) { return NomTransition(r); });
     attente->SetNomTransition([this](std::uint32_t r) { return NomTransition(r); });
 
@@ -118,15 +123,31 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
     onglets->addTab(programme, QStringLiteral("Programme"));
     onglets->addTab(variables, QStringLiteral("Variables"));
 
+    // The timing chart, and beside it the displacement-step diagram when
+    // the operative part has a machine.
+    ongletsTraces = new QTabWidget;
+    ongletsTraces->setObjectName(QStringLiteral("ongletsTraces"));
+    ongletsTraces->addTab(chrono, QStringLiteral("Chronogramme"));
+    ongletsTraces->addTab(diagramme, QStringLiteral("Diagramme espace-phase"));
+    connect(ongletsTraces, &QTabWidget::currentChanged, this, [this] { diagramme->Actualise(); });
+
     gauche = new QSplitter(Qt::Vertical);
     gauche->addWidget(vue);
-    gauche->addWidget(Bloc(QStringLiteral("Chronogramme"), chrono));
+    gauche->addWidget(ongletsTraces);
     gauche->setStretchFactor(0, 3);
     gauche->setStretchFactor(1, 2);
 
+    // The machine, with the panel of inputs in a tab beside it; without a
+    // machine, only the panel.
+    ongletsEntrees = new QTabWidget;
+    ongletsEntrees->setObjectName(QStringLiteral("ongletsEntrees"));
+    ongletsEntrees->addTab(machine, QStringLiteral("Machine"));
+    ongletsEntrees->addTab(entrees, QStringLiteral("Entrées"));
+
     droite = new QSplitter(Qt::Vertical);
-    droite->addWidget(Bloc(QStringLiteral("Entrées"), entrees));
-    droite->addWidget(Bloc(QStringLiteral("Sorties et mémoires"), sorties));
+    droite->addWidget(ongletsEntrees);
+    blocSorties = Bloc(QStringLiteral("Sorties et mémoires"), sorties);
+    droite->addWidget(blocSorties);
     droite->addWidget(onglets);
     droite->setStretchFactor(0, 2);
     droite->setStretchFactor(1, 2);
@@ -147,6 +168,7 @@ GrafcetWindow::GrafcetWindow(QWidget* parent, TGrafDoc* doc, short c, QWidget*, 
 
     connect(controleur, &ControleurExecution::EtatChange, this, &GrafcetWindow::Actualise);
     connect(controleur, &ControleurExecution::Evolue, this, &GrafcetWindow::SurEvolution);
+    connect(controleur, &ControleurExecution::EvenementMachine, this, &GrafcetWindow::SurEvenementMachine);
     connect(controleur, &ControleurExecution::RemiseAZero, this, [this] {
         journal->Efface();
         chrono->Vide();
@@ -343,7 +365,13 @@ void GrafcetWindow::Recharge()
                                      "relancez la génération."));
     } else {
         QString erreur;
-        if (controleur->Charge(texte, *g, Reglages().RepertoireDonnees(), erreur)) {
+        // The machines: the user's data directory first, then the bundled one.
+        const Reglages reglages;
+        std::vector<std::string> dossiers{reglages.RepertoireDonnees()};
+        if (Reglages::DonneesFournies() != dossiers.front())
+            dossiers.push_back(Reglages::DonneesFournies());
+        controleur->SetDossiersMachines(dossiers);
+        if (controleur->Charge(texte, *g, reglages.RepertoireDonnees(), erreur)) {
             etat->setText(QStringLiteral("Programme généré ; variables utilisées : %1.").arg(variables->NbVariables()));
             pret = true;
         } else {
@@ -351,11 +379,14 @@ void GrafcetWindow::Recharge()
             etat->setStyleSheet(QStringLiteral("color: #b00000"));
         }
     }
+    MontreMachine();
     if (pret) {
         etat->setStyleSheet(QString());
         DefinitPistes();
         entrees->Reconstruit();
         sorties->Reconstruit();
+        if (!controleur->MessageMachine().isEmpty())
+            MontreMessage(controleur->MessageMachine(), true);
         // Once more, now that the log and the timing chart are ready for
         // the initial evolution.
         controleur->Reinitialise();
@@ -371,6 +402,97 @@ void GrafcetWindow::Recharge()
         Actualise();
     }
     vue->Rafraichit();
+}
+
+void GrafcetWindow::MontreMachine()
+{
+    const bool avecMachine = controleur->Machine() != nullptr;
+    machine->Reconstruit();
+    ongletsEntrees->setTabVisible(0, avecMachine);
+    ongletsTraces->setTabVisible(1, avecMachine);
+    ongletsEntrees->setCurrentIndex(avecMachine ? 0 : 1);
+    if (!avecMachine)
+        ongletsTraces->setCurrentIndex(0);
+    if (avecMachine != machineMontree) {
+        machineMontree = avecMachine;
+        // The machine shows its outputs itself: the outputs and memories
+        // go in a tab beside it, so that the machine gets the room.
+        if (avecMachine) {
+            ongletsEntrees->addTab(sorties, QStringLiteral("Sorties et mémoires"));
+            blocSorties->hide();
+        } else {
+            ongletsEntrees->removeTab(ongletsEntrees->indexOf(sorties));
+            blocSorties->layout()->addWidget(sorties);
+            sorties->show();
+            blocSorties->show();
+        }
+        ReglePanneaux();
+    }
+}
+
+void GrafcetWindow::ReglePanneaux()
+{
+    // The machine needs room. Done again once shown: before, the splitter
+    // has no height to share.
+    const int h = droite->height() > 100 ? droite->height() : height() - 90;
+    droite->setSizes(machineMontree ? QList<int>{h * 13 / 20, 0, h * 7 / 20}
+                                    : QList<int>{h * 9 / 20, h * 5 / 20, h * 6 / 20});
+}
+
+int GrafcetWindow::SignalNomme(const QString& label, QString* erreur)
+{
+    const int i = controleur->IndiceSignal(VersOctets(label));
+    if (i < 0 && erreur)
+        *erreur = QStringLiteral("« %1 » n'est pas un signal de la partie opérative.").arg(label);
+    return i;
+}
+
+bool GrafcetWindow::Refus(bool fait, const QString& raison, QString* erreur)
+{
+    if (!fait) {
+        MontreMessage(raison, true);
+        if (erreur)
+            *erreur = raison;
+    }
+    return fait;
+}
+
+bool GrafcetWindow::ForceEntree(const QString& label, int valeur, QString* erreur)
+{
+    QString raison;
+    const int i = SignalNomme(label, &raison);
+    return Refus(i >= 0 && controleur->Force(i, valeur, &raison), raison, erreur);
+}
+
+bool GrafcetWindow::LibereEntree(const QString& label, QString* erreur)
+{
+    QString raison;
+    const int i = SignalNomme(label, &raison);
+    return Refus(i >= 0 && controleur->Libere(i, &raison), raison, erreur);
+}
+
+bool GrafcetWindow::AppuieEntree(const QString& label, int valeur, QString* erreur)
+{
+    QString raison;
+    const int i = SignalNomme(label, &raison);
+    return Refus(i >= 0 && controleur->Appuie(i, valeur, &raison), raison, erreur);
+}
+
+void GrafcetWindow::SurEvenementMachine(const moteur::EvenementMachine& ev)
+{
+    using G = moteur::EvenementMachine::Genre;
+    const QString label = VersQString(ev.label);
+    const QString piece = QString::fromStdString(ev.piece);
+    switch (ev.genre) {
+    case G::Force: journal->Note(ev.temps, QStringLiteral("%1 forcé à %2").arg(label).arg(ev.valeur)); break;
+    case G::Libere: journal->Note(ev.temps, QStringLiteral("%1 libéré").arg(label)); break;
+    case G::Defaut:
+        journal->Note(ev.temps, QStringLiteral("Défaut de « %1 » : %2").arg(piece, QString::fromStdString(ev.message)));
+        break;
+    case G::FinDefaut: journal->Note(ev.temps, QStringLiteral("Fin du défaut de « %1 »").arg(piece)); break;
+    case G::Capteur:
+    case G::Appui: break; // on the timing chart
+    }
 }
 
 void GrafcetWindow::DefinitPistes()
@@ -479,6 +601,9 @@ void GrafcetWindow::Actualise()
     if (premiere && !visible && vue->isVisible())
         vue->Montre(*premiere);
     attente->Montre(attentes, *m);
+    machine->Actualise();
+    if (diagramme->isVisible())
+        diagramme->Actualise();
     entrees->Actualise();
     sorties->Actualise();
     chrono->SetMaintenant(m->Maintenant());
@@ -566,6 +691,10 @@ bool GrafcetWindow::RejoueScenario(const QString& chemin, QString* erreur)
 void GrafcetWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!montree) {
+        montree = true;
+        ReglePanneaux();
+    }
     if (!filtreInstalle) {
         qApp->installEventFilter(this);
         filtreInstalle = true;

@@ -15,6 +15,9 @@ class QPushButton;
 class QSplitter;
 class Chronogramme;
 class ControleurExecution;
+class DiagrammeEspacePhase;
+class QTabWidget;
+class VueMachine;
 class JournalEvolutions;
 class ListeVariables;
 class PanneauAttente;
@@ -24,6 +27,7 @@ class TGrafDoc;
 
 namespace moteur {
 struct Evolution;
+struct EvenementMachine;
 }
 
 // The run window: the chart of a diagram document, read-only, running the
@@ -32,6 +36,11 @@ struct Evolution;
 // by step, reset, speed of simulated time), a timing chart, the log of the
 // evolutions, what the chart is waiting for, the program text and the
 // variables it uses, and the recording and replay of scenarios.
+//
+// When the operative part has a machine, it is drawn and animated beside
+// the chart (the panel of inputs stays in a tab next to it), and the
+// displacement-step diagram of its actuators sits next to the timing chart.
+// Forcing and faults go to the log with their time.
 //
 // Without a card driver, the execution on a card (card != 0) runs the same
 // simulation and says so.
@@ -61,6 +70,16 @@ public:
     QGroupBox* PanneauExecution() const { return panneau; }
     ControleurExecution& Controleur() const { return *controleur; }
     Chronogramme* Chrono() const { return chrono; }
+    VueMachine* Machine() const { return machine; }
+    DiagrammeEspacePhase* Diagramme() const { return diagramme; }
+    JournalEvolutions* Journal() const { return journal; }
+
+    // What the machine's context menu and buttons do, by input label (as
+    // shown): force an input to a value, release it, press or switch. False,
+    // with the French reason (shown in the window too), when refused.
+    bool ForceEntree(const QString& label, int valeur, QString* erreur = nullptr);
+    bool LibereEntree(const QString& label, QString* erreur = nullptr);
+    bool AppuieEntree(const QString& label, int valeur, QString* erreur = nullptr);
 
     // The editor's screen surface for the chart (see VueGrafcet).
     void SetSurface(VueGrafcet::FabriqueSurface fabrique);
@@ -93,9 +112,14 @@ protected:
 private:
     void ConstruitCommandes();
     void DefinitPistes();
+    void MontreMachine();
+    void ReglePanneaux();
     void Echantillonne();
     void Actualise();
     void SurEvolution(const moteur::Evolution& ev);
+    void SurEvenementMachine(const moteur::EvenementMachine& ev);
+    int SignalNomme(const QString& label, QString* erreur);
+    bool Refus(bool fait, const QString& raison, QString* erreur);
     void MontreMessage(const QString& texte, bool erreur);
     QString NomTransition(std::uint32_t rang) const;
     void SignaleFermeture();
@@ -111,6 +135,11 @@ private:
     Chronogramme* chrono = nullptr;
     JournalEvolutions* journal = nullptr;
     PanneauAttente* attente = nullptr;
+    VueMachine* machine = nullptr;
+    DiagrammeEspacePhase* diagramme = nullptr;
+    QTabWidget* ongletsEntrees = nullptr;
+    QGroupBox* blocSorties = nullptr;
+    QTabWidget* ongletsTraces = nullptr;
     QGroupBox* panneau = nullptr;
     QLabel* etat = nullptr;
     QLabel* carteSimulee = nullptr;
@@ -133,5 +162,7 @@ private:
     };
     std::vector<Piste> pistes;
     bool filtreInstalle = false;
+    bool machineMontree = false;
+    bool montree = false;
     bool fermee = false;
 };

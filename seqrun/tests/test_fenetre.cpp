@@ -9,7 +9,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
@@ -19,11 +22,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Chronogramme.h"
 #include "ControleurExecution.h"
+#include "DiagrammeEspacePhase.h"
+#include "ImageMachine.h"
+#include "VueMachine.h"
 #include "FixturesPop.h"
 #include "Grafcet.h"
 #include "GrafcetWindow.h"
@@ -591,3 +598,358 @@ TEST_F(Fenetre, ClosingLeavesTheChartWithoutActiveSteps)
 }
 
 } // namespace
+
+// ---- the machine of the operative part ----
+
+void EcritTexte(const std::filesystem::path& chemin, const std::string& texte)
+{
+    Ecrit(chemin, std::vector<unsigned char>(texte.begin(), texte.end()));
+}
+
+// The cart of the fixture's operative part: AV drives it forward, AR back,
+// 4 s from end to end; a0 at the rear (where it starts), a1 at the front;
+// dcy a push button.
+const char* const MACHINE_CHARIOT = "partie = P\n"
+                                    "image = 400 200\n"
+                                    "[chariot chariot]\n"
+                                    "avance = AV\n"
+                                    "recule = AR\n"
+                                    "arrière = a0\n"
+                                    "avant = a1\n"
+                                    "durée = 4\n"
+                                    "place = 40 70 320 50\n"
+                                    "[bouton dcy]\n"
+                                    "signal = dcy\n"
+                                    "place = 40 150 60 30\n";
+
+class FenetreMachine : public Fenetre {
+protected:
+    void SetUp() override
+    {
+        Fenetre::SetUp();
+        EcritMachine(MACHINE_CHARIOT);
+        // 1 -dcy-> 2 (AV) -a1-> 3 (AR) -a0-> 1: one return trip per press.
+        Chaine(*doc.PGraf(), "dcy", "a1", "a0");
+        Genere();
+    }
+    void EcritMachine(const char* texte)
+    {
+        std::filesystem::create_directories(donnees / "machines");
+        EcritTexte(donnees / "machines" / "p.txt", texte);
+    }
+    VueMachine& Vue() { return *fenetre->Machine(); }
+    QImage Machine() { return Vue().grab().toImage(); }
+    // The cart's place on screen, with room for its name, orders and sensors.
+    QRect ZoneChariot()
+    {
+        const ImageMachine& image = Vue().Image();
+        const CadreMachine cadre(image, QRectF(Vue().rect()));
+        for (const auto& p : image.pieces)
+            if (p.nom == QStringLiteral("chariot"))
+                return cadre.R(p.place).toAlignedRect().adjusted(-40, -30, 40, 30);
+        ADD_FAILURE() << "no cart";
+        return {};
+    }
+    QString Journal() { return fenetre->Journal()->Lignes().join('\n'); }
+};
+
+// The pixels that differ between two pictures of the same size.
+QRect Difference(const QImage& a, const QImage& b, int* n = nullptr)
+{
+    QRect r;
+    int compte = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                r = r.united(QRect(x, y, 1, 1));
+                ++compte;
+            }
+    if (n)
+        *n = compte;
+    return r;
+}
+
+int Pixels(const QImage& image, const QColor& c, const QRect& zone)
+{
+    int n = 0;
+    for (int y = std::max(0, zone.top()); y <= std::min(image.height() - 1, zone.bottom()); ++y)
+        for (int x = std::max(0, zone.left()); x <= std::min(image.width() - 1, zone.right()); ++x)
+            n += image.pixelColor(x, y) == c;
+    return n;
+}
+
+TEST_F(FenetreMachine, TheCartMovesOnScreenWhereItIsAndNowhereElse)
+{
+    GrafcetWindow& f = Ouvre();
+    ASSERT_NE(f.Controleur().Machine(), nullptr) << f.Controleur().MessageMachine().toStdString();
+    auto* onglets = Trouve<QTabWidget>("ongletsEntrees");
+    EXPECT_TRUE(onglets->isTabVisible(0));
+    EXPECT_EQ(onglets->currentWidget(), &Vue());
+    EXPECT_TRUE(Trouve<QTabWidget>("ongletsTraces")->isTabVisible(1));
+    // The machine writes its start sensors: the cart at the rear.
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a0")), 1);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 0);
+
+    const QImage depart = Machine();
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 1));
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 0));
+    ASSERT_EQ(Etapes(), (B{false, true, false}));
+    const QImage appuye = Machine();
+    f.Controleur().AvanceDe(2000);
+    const QImage milieu = Machine();
+    int n = 0;
+    const QRect change = Difference(appuye, milieu, &n);
+    EXPECT_GT(n, 300) << "the cart moved on screen";
+    EXPECT_TRUE(ZoneChariot().contains(change)) << "changed " << change.x() << "," << change.y() << " "
+                                                << change.width() << "x" << change.height();
+    // Half way: the cart's body is drawn around the middle of its rails.
+    const ImageMachine image = Vue().ImageAffichee();
+    EXPECT_DOUBLE_EQ(image.pieces[0].PositionDe("chariot"), 0.5);
+    f.Controleur().AvanceDe(2000);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a1")), 1) << "at the front after 4 s";
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    // And back: the picture of the start again.
+    f.Controleur().AvanceDe(4000);
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+    Difference(depart, Machine(), &n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(FenetreMachine, BetweenTwoSlicesTheViewMovesThePartsSmoothly)
+{
+    GrafcetWindow& f = Ouvre();
+    ImageMachine a = Vue().Image(), b = a;
+    ASSERT_FALSE(a.pieces.empty());
+    a.pieces[0].positions[0].valeur = 0.2;
+    b.pieces[0].positions[0].valeur = 0.6;
+    a.temps = 1000;
+    b.temps = 1050;
+    const ImageMachine m = ImageMachine::Entre(a, b, 0.25);
+    EXPECT_NEAR(m.pieces[0].positions[0].valeur, 0.3, 1e-12);
+    EXPECT_EQ(m.temps, 1013);
+    EXPECT_EQ(ImageMachine::Entre(a, b, 1).pieces[0].positions[0].valeur, 0.6);
+    // Running, the view repaints at the screen's pace, not the engine's.
+    Clique("demarrer");
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Vue().Anime(); }, 1000));
+    Clique("pause");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Vue().Anime(); }, 1000));
+}
+
+TEST_F(FenetreMachine, APushButtonHeldWithTheMouseReachesTheEngine)
+{
+    GrafcetWindow& f = Ouvre();
+    const QPoint dcy = Vue().PointDe("dcy").toPoint();
+    ASSERT_TRUE(Vue().rect().contains(dcy));
+    QTest::mousePress(&Vue(), Qt::LeftButton, {}, dcy);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("dcy")), 1);
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    EXPECT_TRUE(Trouve<Lampe>("sortie_AV")->Allumee());
+    QTest::mouseRelease(&Vue(), Qt::LeftButton, {}, dcy);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("dcy")), 0);
+    // A sensor is not pressed: the machine writes it.
+    QTest::mouseClick(&Vue(), Qt::LeftButton, {}, Vue().PointDe("a0").toPoint());
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a0")), 1) << "the cart has not left the rear yet";
+    EXPECT_FALSE(f.Controleur().EstForce(Indice("a0")));
+    QString erreur;
+    EXPECT_FALSE(f.AppuieEntree(QStringLiteral("a1"), 1, &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("capteur"))) << erreur.toStdString();
+}
+
+TEST_F(FenetreMachine, AForcedSensorIsShownLoggedAndReleased)
+{
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    const QRect a1(Vue().PointDe("a1").toPoint() - QPoint(16, 16), QSize(32, 32));
+    const QColor orange(255, 140, 0);
+    EXPECT_EQ(Pixels(Machine(), orange, a1), 0);
+
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 1));
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 0));
+    c.AvanceDe(500);
+    ASSERT_EQ(Etapes(), (B{false, true, false}));
+    // a1 forced true: the chart sees the cart at the front though it is not.
+    ASSERT_TRUE(f.ForceEntree(QStringLiteral("a1"), 1));
+    EXPECT_TRUE(c.EstForce(Indice("a1")));
+    EXPECT_EQ(c.Valeur(Indice("a1")), 1);
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    EXPECT_GT(Pixels(Machine(), orange, a1), 20) << "forced: orange around it";
+    EXPECT_TRUE(Journal().contains(QStringLiteral("0,500 s | a1 forcé à 1"))) << Journal().toStdString();
+    // The context menu offers the same, in French.
+    std::unique_ptr<QMenu> menu(Vue().Menu(Vue().PointDe("a1"), nullptr));
+    ASSERT_NE(menu, nullptr);
+    QStringList actions;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            actions << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)"));
+    EXPECT_EQ(actions.mid(actions.size() - 3), (QStringList{QStringLiteral("Forcer à 1"), QStringLiteral("Forcer à 0"),
+                                                            QStringLiteral("Libérer")}));
+    EXPECT_EQ(Vue().Menu(Vue().PointDe("AV"), nullptr), nullptr) << "no menu for an output";
+    menu->actions().back()->trigger();
+    EXPECT_FALSE(c.EstForce(Indice("a1")));
+    EXPECT_EQ(c.Valeur(Indice("a1")), 0) << "released: the machine's value again";
+    EXPECT_TRUE(Journal().contains(QStringLiteral("0,500 s | a1 libéré")));
+    EXPECT_EQ(Pixels(Machine(), orange, a1), 0);
+
+    // Outputs cannot be forced; the window says why.
+    QString erreur;
+    EXPECT_FALSE(f.ForceEntree(QStringLiteral("AV"), 1, &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("sortie"))) << erreur.toStdString();
+    EXPECT_TRUE(Trouve<QLabel>("messageExecution")->isVisible());
+    EXPECT_FALSE(f.ForceEntree(QStringLiteral("inconnu"), 1, &erreur));
+
+    // From the panel of inputs, a sensor is forced, and released when put
+    // back to what the machine says.
+    c.EcritEntree(Indice("a1"), 1);
+    EXPECT_TRUE(c.EstForce(Indice("a1")));
+    c.EcritEntree(Indice("a1"), 0);
+    EXPECT_FALSE(c.EstForce(Indice("a1")));
+    EXPECT_TRUE(fenetre->Journal()->Lignes().back().startsWith(QStringLiteral("0,500 s | a1 libéré"))) << Journal().toStdString();
+
+    // "Réinitialiser" puts the machine back at its start, forcing released.
+    ASSERT_TRUE(f.ForceEntree(QStringLiteral("a0"), 0));
+    c.AvanceDe(1000);
+    Clique("reinitialiser");
+    EXPECT_FALSE(c.EstForce(Indice("a0")));
+    EXPECT_EQ(c.Valeur(Indice("a0")), 1);
+    EXPECT_EQ(Vue().Image().pieces[0].positions[0].valeur, 0.0);
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+}
+
+TEST_F(FenetreMachine, TheDisplacementDiagramFollowsWhatTheChartDid)
+{
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    DiagrammeEspacePhase& d = *f.Diagramme();
+    c.AvanceDe(1000);
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 1));
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 0));
+    c.AvanceDe(9000); // 4 s forward, 4 s back, 1 s at rest
+    ASSERT_EQ(Etapes(), (B{true, false, false}));
+
+    const auto lignes = d.Lignes();
+    ASSERT_EQ(lignes.size(), 1u) << "one row per actuator";
+    EXPECT_EQ(lignes[0].nom, QStringLiteral("chariot"));
+    std::vector<std::tuple<QString, std::int64_t, std::int64_t>> phases;
+    for (const auto& p : d.Phases())
+        phases.emplace_back(p.etapes, p.debut, p.fin);
+    EXPECT_EQ(phases, (std::vector<std::tuple<QString, std::int64_t, std::int64_t>>{
+                          {"1", 0, 1000}, {"2", 1000, 5000}, {"3", 5000, 9000}, {"1", 9000, 10000}}));
+    // The cart's position at the ends of each phase.
+    auto position = [&](std::int64_t t) {
+        double v = -1;
+        for (const auto& [tt, p] : lignes[0].points)
+            if (tt == t)
+                v = p;
+        return v;
+    };
+    EXPECT_EQ(position(1000), 0.0);
+    EXPECT_EQ(position(5000), 1.0);
+    EXPECT_EQ(position(9000), 0.0);
+    EXPECT_EQ(lignes[0].points.back().first, 10000);
+
+    // Drawn: a blue trace in each mode; exported as images.
+    f.findChild<QTabWidget*>(QStringLiteral("ongletsTraces"))->setCurrentWidget(&d);
+    for (bool temps : {false, true}) {
+        d.SetEnTemps(temps);
+        QImage image(800, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            d.Peins(p, image.rect());
+        }
+        EXPECT_GT(Pixels(image, QColor(20, 90, 190), image.rect()), 100) << temps;
+    }
+    const QString png = QString::fromStdString((donnees / "d.png").string());
+    const QString svg = QString::fromStdString((donnees / "d.svg").string());
+    ASSERT_TRUE(d.ExportePng(png));
+    ASSERT_TRUE(d.ExporteSvg(svg));
+    EXPECT_TRUE(QImage(png).width() > 100);
+    EXPECT_TRUE(QSvgRenderer(svg).isValid());
+    // A reset starts the record again.
+    Clique("reinitialiser");
+    EXPECT_EQ(d.Phases().size(), 1u);
+}
+
+TEST_F(FenetreMachine, AScenarioKeepsWhatThePersonDidAndReplaysIt)
+{
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    c.AvanceDe(500);
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 1));
+    c.AvanceDe(200);
+    ASSERT_TRUE(f.AppuieEntree(QStringLiteral("dcy"), 0));
+    c.AvanceDe(300);
+    ASSERT_TRUE(f.ForceEntree(QStringLiteral("a1"), 1));
+    c.AvanceDe(250);
+    ASSERT_TRUE(f.LibereEntree(QStringLiteral("a1")));
+    c.AvanceDe(5000);
+    const auto chronoAvant = f.Chrono()->Pistes();
+
+    const QString fichier = QString::fromStdString((donnees / "machine.txt").string());
+    ASSERT_TRUE(f.EnregistreScenario(fichier));
+    QFile lu(fichier);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    QStringList lignes;
+    for (const QString& l : QString::fromUtf8(lu.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!l.startsWith('#'))
+            lignes << l;
+    EXPECT_EQ(lignes, (QStringList{"0.500 dcy=1", "0.700 dcy=0", "1.000 force a1=1", "1.250 libere a1", "6.250 fin"}))
+        << "no sensor the machine wrote";
+
+    ASSERT_TRUE(f.RejoueScenario(fichier));
+    c.AvanceDe(7000);
+    EXPECT_FALSE(c.EnRejeu());
+    EXPECT_EQ(c.Moteur()->Maintenant(), 6250);
+    for (const auto& p : chronoAvant)
+        EXPECT_EQ(Piste(p.nom).points, p.points) << p.nom.toStdString();
+
+    // A sensor's value cannot be replayed: the machine writes it.
+    const QString mauvais = QString::fromStdString((donnees / "mauvais.txt").string());
+    EcritTexte(donnees / "mauvais.txt", "0 dcy=1\n1 a1=1\n");
+    QString erreur;
+    EXPECT_FALSE(f.RejoueScenario(mauvais, &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("ligne 2 : « a1 » est un capteur de la machine"))) << erreur.toStdString();
+}
+
+TEST_F(FenetreMachine, AMachineFileThatCannotBeUsedLeavesThePanel)
+{
+    struct Cas {
+        const char* texte;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"partie = P\n[fusée f]\n", "ligne 2 : "},
+        {"partie = P\n[chariot c]\navance = INCONNU\n", "ligne 3 : "},
+        {"partie = P\n[chariot c]\narrière = AV\n", "ligne 3 : "},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.texte);
+        EcritMachine(k.texte);
+        GrafcetWindow& f = Ouvre();
+        EXPECT_EQ(f.Controleur().Machine(), nullptr);
+        EXPECT_TRUE(f.Controleur().Pret()) << "the run goes on without it";
+        const QString message = Trouve<QLabel>("messageExecution")->text();
+        EXPECT_TRUE(message.contains(QStringLiteral("ne peut pas être utilisée"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(k.attendu))) << message.toStdString();
+        EXPECT_FALSE(Trouve<QTabWidget>("ongletsEntrees")->isTabVisible(0));
+        EXPECT_FALSE(Trouve<QTabWidget>("ongletsTraces")->isTabVisible(1));
+        Clique("entree_dcy");
+        EXPECT_EQ(Etapes(), (B{false, true, false}));
+    }
+}
+
+// Without a machine, forcing lines of a scenario are refused by name.
+TEST_F(Fenetre, ForcingNeedsAMachine)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    EXPECT_EQ(f.Controleur().Machine(), nullptr);
+    EXPECT_FALSE(Trouve<QTabWidget>("ongletsEntrees")->isTabVisible(0));
+    EcritTexte(donnees / "force.txt", "0 force a0=1\n");
+    QString erreur;
+    EXPECT_FALSE(f.RejoueScenario(QString::fromStdString((donnees / "force.txt").string()), &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("ligne 1 : « a0 » ne peut être forcé"))) << erreur.toStdString();
+    EXPECT_FALSE(f.ForceEntree(QStringLiteral("a0"), 1, &erreur));
+}
