@@ -537,7 +537,14 @@ bool GestionnaireDocuments::Recupere(const QString& nom)
     doc->Modif();
     TGrafDoc& d = *doc;
     const bool incomplet = d.Incomplet();
-    Montre(std::move(doc));
+    {
+        // The new window becoming active copies the changed diagrams: this
+        // one has its copy already, named below.
+        DepotCopies* garde = depot;
+        depot = nullptr;
+        Montre(std::move(doc));
+        depot = garde;
+    }
     for (auto& o : ouverts) {
         if (o.doc.get() == &d) {
             o.copie = nom;

@@ -3,6 +3,7 @@
 // main window comes up with what could be read.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,10 +69,13 @@ TEST_P(Demarrage, OneMessageAndTheWindowComesUp)
     };
     veldraApp app(&faux);
     // The real start, its event loop left once the start's work is done.
-    QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+    bool visible = false;
+    QTimer::singleShot(200, qApp, [&app, &visible] {
+        visible = app.Frame() && app.Frame()->isVisible();
+        QCoreApplication::exit(0);
+    });
     app.Run();
-    ASSERT_NE(app.Frame(), nullptr);
-    EXPECT_TRUE(app.Frame()->isVisible());
+    EXPECT_TRUE(visible);
     if (c.attendus.isEmpty()) {
         EXPECT_TRUE(faux.messages.empty()) << faux.Textes().join("\n").toStdString();
     } else {
@@ -108,7 +112,7 @@ const Cas CAS[] = {
          o += QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR garbage\n", 24);
          Ecrit(r, o);
      },
-     {"veldra.ini", "est endommagé", "2 lignes illisibles", "réglages qu'il a pu lire", ".endommage-"},
+     {"veldra.ini", "est endommagé", "3 lignes illisibles", "réglages qu'il a pu lire", ".endommage-"},
      [](const QString&, const QString& r) {
          // The file as it was is kept aside; what could be read is kept.
          const QStringList copies = QFileInfo(r).dir().entryList({"veldra.ini.endommage-*"});

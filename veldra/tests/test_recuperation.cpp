@@ -23,7 +23,7 @@
 #include "Commandes.h"
 #include "FauxInterlocuteur.h"
 #include "GestionnaireDocuments.h"
-#include "SGrafcet.h"
+#include "elements/SGrafcet.h"
 #include "doc/TGrafDoc.h"
 #include "recuperation/DepotCopies.h"
 #include "recuperation/DialogueRecuperation.h"
