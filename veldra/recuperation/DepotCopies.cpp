@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EcritureFichier.h"
 #include "io/EcritureSure.h"
 
 namespace {
@@ -60,21 +61,6 @@ qint64 Proprietaire(const QString& nom)
     bool numero = false;
     nom.mid(tiret + 1).toInt(&numero);
     return ok && numero && pid > 0 ? pid : 0;
-}
-
-bool EcritOctets(const QString& chemin, const QByteArray& octets, QString* erreur)
-{
-    std::string raison;
-    const bool ok = EcritureSure(
-        QFile::encodeName(chemin).toStdString(),
-        [&octets](FILE* f) {
-            return std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), f)
-                   == static_cast<std::size_t>(octets.size());
-        },
-        &raison);
-    if (!ok && erreur)
-        *erreur = QString::fromStdString(raison);
-    return ok;
 }
 
 } // namespace
@@ -172,14 +158,14 @@ bool DepotCopies::Ecrit(const QString& nom, const QByteArray& octets, const QStr
     if (!Verrouille(erreur))
         return false;
     const QString base = dossier + "/" + nom;
-    if (!EcritOctets(base + GRA, octets, erreur))
+    if (!EcritFichier(base + GRA, octets, erreur))
         return false;
     QJsonObject description;
     description[QStringLiteral("chemin")] = chemin;
     description[QStringLiteral("titre")] = titre;
     description[QStringLiteral("date")] = date.toUTC().toString(Qt::ISODateWithMs);
     Verrous()[CheminVerrou()].noms.insert(nom);
-    return EcritOctets(base + JSON, QJsonDocument(description).toJson(), erreur);
+    return EcritFichier(base + JSON, QJsonDocument(description).toJson(), erreur);
 }
 
 void DepotCopies::Retire(const QString& nom)

@@ -13,24 +13,12 @@
 #include <sys/stat.h>
 
 #include "FauxInterlocuteur.h"
+#include "FichiersEssai.h"
 #include "platform/Reglages.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
 
 namespace {
-
-QByteArray Contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrit(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << chemin.toStdString();
-    f.write(octets);
-}
 
 void Tronque(const QString& chemin, qint64 taille) { ASSERT_TRUE(QFile::resize(chemin, taille)); }
 

@@ -22,6 +22,7 @@
 
 #include "Commandes.h"
 #include "FauxInterlocuteur.h"
+#include "FichiersEssai.h"
 #include "GestionnaireDocuments.h"
 #include "elements/SGrafcet.h"
 #include "doc/TGrafDoc.h"
@@ -33,19 +34,6 @@
 #include "veldraMDIClient.h"
 
 namespace {
-
-QByteArray Contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrit(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(octets);
-}
 
 ino_t Inode(const QString& chemin)
 {
