@@ -31,6 +31,9 @@ struct Cas {
     std::function<void(const QString& donnees, const QString& reglages)> verifie = {};
 };
 
+// The case's name in the test's name and messages, not its bytes.
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
 const QByteArray REGLAGES = "[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=5\nP_OPERA=Perceuse\n";
 
 class Demarrage : public ::testing::TestWithParam<Cas> {};
