@@ -1,6 +1,10 @@
 #include "GestionnaireDocuments.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
@@ -15,6 +19,7 @@
 #include "nomenclature/TNomDoc.h"
 #include "nomenclature/TNomGraf.h"
 #include "nomenclature/TNomView.h"
+#include "recuperation/DepotCopies.h"
 #include "veldraMDIChild.h"
 #include "veldraMDIClient.h"
 #include "vue/veldraWindowView.h"
@@ -63,7 +68,7 @@ veldraWindowView* GestionnaireDocuments::Montre(std::unique_ptr<TGrafDoc> doc)
             MetTitre(*o);
         emit DocumentsChanges();
     });
-    ouverts.push_back({std::move(doc), enfant, std::move(historique)});
+    ouverts.push_back({std::move(doc), enfant, std::move(historique), {}, {}});
     MetTitre(ouverts.back());
     connect(vue, &veldraWindowView::DiagrammeModifie, this, [this, enfant] {
         if (Ouvert* o = Trouve(enfant))
@@ -170,6 +175,8 @@ bool GestionnaireDocuments::SauvegardeSous(TGrafDoc& doc, QWidget* parent)
             o.historique->Enregistre();
         MetTitre(o);
     }
+    // What the copy held is in the file now.
+    RetireCopie(doc);
     Retient(chemin);
     emit DocumentsChanges();
     return true;
@@ -196,6 +203,7 @@ bool GestionnaireDocuments::Sauvegarde(TGrafDoc& doc, QWidget* parent)
             o.historique->Enregistre();
         MetTitre(o);
     }
+    RetireCopie(doc);
     emit DocumentsChanges();
     return true;
 }
@@ -212,14 +220,20 @@ GestionnaireDocuments::Ouvert* GestionnaireDocuments::Trouve(const veldraMDIChil
 bool GestionnaireDocuments::PeutFermer(veldraMDIChild* enfant)
 {
     Ouvert* o = Trouve(enfant);
-    if (!o || !o->doc->IsDirty())
+    if (!o)
         return true;
+    if (!o->doc->IsDirty()) {
+        RetireCopie(*o->doc);
+        return true;
+    }
     client.setActiveSubWindow(enfant);
     switch (interlocuteur.Question(fenetre, TITRE, QString::fromUtf8(textes::DOCUMENT_CHANGE),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return Sauvegarde(*o->doc, fenetre);
     case QMessageBox::No:
+        // The changes are given up on purpose: their copy goes with them.
+        RetireCopie(*o->doc);
         return true;
     default:
         return false;
@@ -433,4 +447,119 @@ bool GestionnaireDocuments::Etat(int id, EtatCommande& etat)
         }
         return false;
     }
+}
+
+bool GestionnaireDocuments::Octets(TGrafDoc& doc, QByteArray& octets)
+{
+    const Grafcet* g = doc.PGraf();
+    if (!g)
+        return false;
+    char* tampon = nullptr;
+    std::size_t taille = 0;
+    FILE* f = ::open_memstream(&tampon, &taille);
+    if (!f)
+        return false;
+    // The very function the save writes the file with.
+    const bool ok = g->EFichier(f) && std::ferror(f) == 0;
+    const bool ferme = std::fclose(f) == 0;
+    if (ok && ferme)
+        octets = QByteArray(tampon, static_cast<qsizetype>(taille));
+    std::free(tampon);
+    return ok && ferme;
+}
+
+void GestionnaireDocuments::RetireCopie(TGrafDoc& doc)
+{
+    for (auto& o : ouverts) {
+        if (o.doc.get() != &doc)
+            continue;
+        if (depot && !o.copie.isEmpty())
+            depot->Retire(o.copie);
+        o.copie.clear();
+        o.copiee.clear();
+    }
+}
+
+void GestionnaireDocuments::CopieModifies()
+{
+    if (!depot)
+        return;
+    for (auto& o : ouverts) {
+        if (!o.doc->IsDirty()) {
+            // Saved, or undone back to what the file holds.
+            if (!o.copie.isEmpty())
+                RetireCopie(*o.doc);
+            continue;
+        }
+        QByteArray octets;
+        if (!Octets(*o.doc, octets) || (!o.copie.isEmpty() && octets == o.copiee))
+            continue;
+        const QString nom = o.copie.isEmpty() ? depot->NouveauNom() : o.copie;
+        QString erreur;
+        if (depot->Ecrit(nom, octets, QString::fromLocal8Bit(o.doc->GetDocPath()), Titre(*o.doc),
+                         QDateTime::currentDateTimeUtc(), &erreur)) {
+            o.copie = nom;
+            o.copiee = octets;
+        } else if (!erreurCopieDite) {
+            // Once: the next attempts come every half minute, and the user
+            // can still save; a box each time would stop the work.
+            erreurCopieDite = true;
+            interlocuteur.Avertissement(
+                fenetre, TITRE,
+                QStringLiteral("Impossible d'écrire la copie de récupération de « %1 » dans %2 :\n%3\n\n"
+                               "Veldra continue sans cette protection contre les arrêts inattendus ; "
+                               "enregistrez votre travail régulièrement.")
+                    .arg(Titre(*o.doc), depot->Dossier(), erreur));
+        }
+    }
+}
+
+bool GestionnaireDocuments::Recupere(const QString& nom)
+{
+    if (!depot)
+        return false;
+    const DepotCopies::Copie copie = depot->Lit(nom);
+    auto doc = std::make_unique<TGrafDoc>(nullptr);
+    const bool lu = doc->Open(0, QFile::encodeName(copie.Diagramme()).constData());
+    if (!lu || (!doc->DerniereErreur().empty() && !doc->Incomplet())) {
+        interlocuteur.Avertissement(fenetre, TITRE,
+                                    QStringLiteral("Impossible de récupérer « %1 » : la copie %2 ne se lit pas.\n%3\n"
+                                                   "La copie est gardée.")
+                                        .arg(copie.titre, copie.Diagramme(),
+                                             QString::fromStdString(doc->DerniereErreur())));
+        return false;
+    }
+    QByteArray octets;
+    {
+        QFile f(copie.Diagramme());
+        if (f.open(QIODevice::ReadOnly))
+            octets = f.readAll();
+    }
+    // The diagram as it was, under its own name, with its changes still to
+    // be saved: nothing is written over the file until the user says so.
+    doc->SetDocPath(copie.chemin.toLocal8Bit().constData());
+    doc->Modif();
+    TGrafDoc& d = *doc;
+    const bool incomplet = d.Incomplet();
+    {
+        // The new window becoming active copies the changed diagrams: this
+        // one has its copy already, named below.
+        DepotCopies* garde = depot;
+        depot = nullptr;
+        Montre(std::move(doc));
+        depot = garde;
+    }
+    for (auto& o : ouverts) {
+        if (o.doc.get() == &d) {
+            o.copie = nom;
+            o.copiee = octets;
+            MetTitre(o);
+        }
+    }
+    if (incomplet)
+        interlocuteur.Avertissement(fenetre, TITRE,
+                                    QStringLiteral("La copie de récupération de « %1 » est incomplète : seuls les "
+                                                   "éléments lus en entier sont affichés.")
+                                        .arg(copie.titre));
+    return true;
 }

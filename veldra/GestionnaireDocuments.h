@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "SelectionCible.h"
 #include "veldraMDIChild.h"
 
+class DepotCopies;
 class EtatImpression;
 class Interlocuteur;
 class QWidget;
@@ -39,6 +41,22 @@ public:
     std::function<SelectionCible()> cible;
     // The printing state the new windows follow.
     const EtatImpression* impression = nullptr;
+
+    // Where the recovery copies of the changed diagrams go; none: no copies.
+    void MetDepot(DepotCopies* d) { depot = d; }
+    DepotCopies* Depot() const { return depot; }
+    // Writes a recovery copy of each diagram changed since its last copy,
+    // and removes the copy of a diagram that has no unsaved change left.
+    // The first copy that cannot be written is told once.
+    void CopieModifies();
+    // Opens the recovery copy named `nom` of the store as a changed diagram
+    // under its original path (untitled when it had none); the file itself
+    // is only written when the user saves. The copy now belongs to that
+    // window. False, with a message, when the copy cannot be read.
+    bool Recupere(const QString& nom);
+    // The bytes a save of `doc` writes; false when the diagram cannot be
+    // written (the save would refuse it too).
+    static bool Octets(TGrafDoc& doc, QByteArray& octets);
 
     // A new untitled, empty diagram.
     veldraWindowView* Nouveau();
@@ -100,7 +118,12 @@ private:
         QPointer<veldraMDIChild> enfant;
         // Goes before the document it points at.
         std::unique_ptr<Historique> historique;
+        // Its recovery copy's name in the store (empty: none), and the
+        // bytes last copied there.
+        QString copie;
+        QByteArray copiee;
     };
+    void RetireCopie(TGrafDoc& doc);
     veldraWindowView* Montre(std::unique_ptr<TGrafDoc> doc);
     Ouvert* Trouve(const veldraMDIChild* enfant);
     void MetTitre(Ouvert& o);
@@ -110,4 +133,6 @@ private:
     std::vector<Ouvert> ouverts;
     Interlocuteur& interlocuteur;
     bool fermetureGeneree = false;
+    DepotCopies* depot = nullptr;
+    bool erreurCopieDite = false;
 };

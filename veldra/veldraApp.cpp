@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QFile>
 #include <QLabel>
+#include <cstdio>
 
+#include "ControleDonnees.h"
 #include "FenetreAide.h"
 #include "PoliceSymboles.h"
 #include "SelectionCible.h"
@@ -20,6 +23,9 @@
 #include "Interlocuteur.h"
 #include "GestionnaireDocuments.h"
 #include "platform/Reglages.h"
+#include "recuperation/DepotCopies.h"
+#include "recuperation/DialogueRecuperation.h"
+#include "recuperation/ScenarioEssai.h"
 #include "veldraAboutDlg.h"
 #include "veldraFrame.h"
 #include "veldraMDIClient.h"
@@ -27,15 +33,22 @@
 veldraApp::veldraApp(Interlocuteur* i)
     : interlocuteurQt(i ? nullptr : std::make_unique<InterlocuteurQt>()), interlocuteur(i ? *i : *interlocuteurQt)
 {
+    // Damaged or missing settings and data never stop the start: what is
+    // wrong is told once the window is up, and the editor works with what
+    // it could read.
+    Reglages::RemplaceDonnees({});
+    constats = controle::Reglages(reglagesIntouchables);
     // The first start gives the user a data directory of his own; without
     // one the bundled directory serves.
     std::string erreur;
-    if (!Reglages().SemeDonnees(&erreur))
-        qWarning("veldra: %s", erreur.c_str());
+    if (!reglagesIntouchables && !Reglages().SemeDonnees(&erreur))
+        constats << QStringLiteral("Votre dossier de données n'a pas pu être créé : ") + QString::fromLocal8Bit(erreur.c_str())
+                        + QStringLiteral(".\nVeldra utilise les données fournies avec le programme.");
     const Reglages reglages;
     carte = reglages.Carte();
     nomPop = reglages.NomPop();
-    donnees = reglages.RepertoireDonnees();
+    constats << controle::Donnees(carte);
+    donnees = Reglages().RepertoireDonnees();
 }
 
 SelectionCible veldraApp::Cible() const
@@ -91,6 +104,9 @@ void veldraApp::ChoisitPartieOperative()
 veldraApp::~veldraApp()
 {
     // The frame owns the client and the views; the documents go after them.
+    // No copy is written while they go.
+    if (gestionnaire)
+        gestionnaire->MetDepot(nullptr);
     frame.reset();
     generation.reset();
     gestionnaire.reset();
@@ -122,10 +138,24 @@ void veldraApp::InitMainWindow()
     if (geometrie.empty() || !frame->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometrie))))
         frame->resize(1000, 720);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RetientFenetre(); });
+    // The recovery copies of the changed diagrams.
+    depot = std::make_unique<DepotCopies>();
+    gestionnaire->MetDepot(depot.get());
+    int intervalle = INTERVALLE_COPIES;
+    bool essai = false;
+    if (const int demande = qEnvironmentVariableIntValue("VELDRA_ESSAI_INTERVALLE_COPIES", &essai); essai && demande > 0)
+        intervalle = demande;
+    minuterieCopies = new QTimer(this);
+    minuterieCopies->setInterval(intervalle);
+    connect(minuterieCopies, &QTimer::timeout, gestionnaire.get(), &GestionnaireDocuments::CopieModifies);
+    minuterieCopies->start();
+    connect(client, &QMdiArea::subWindowActivated, gestionnaire.get(), &GestionnaireDocuments::CopieModifies);
     // The default printer may change while the editor runs: checked when it comes to the front.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState e) {
         if (e == Qt::ApplicationActive && verification)
             verification->Verifie();
+        else if (e != Qt::ApplicationActive && gestionnaire)
+            gestionnaire->CopieModifies();
     });
 }
 
@@ -142,17 +172,31 @@ int veldraApp::Run(const QStringList& fichiers)
     if (!frame)
         InitMainWindow();
     frame->show();
-    if (!fichiers.isEmpty()) {
-        // Once the event loop runs, so that a message about a file that
-        // cannot be opened stands over the frame.
-        QTimer::singleShot(0, this, [this, fichiers] { OuvreFichiers(fichiers); });
-    }
+    // Once the event loop runs, so that the offer of the recovery copies
+    // and a message about a file that cannot be opened stand over the frame.
+    QTimer::singleShot(0, this, [this, fichiers] {
+        SignaleDonnees();
+        ProposeRecuperation();
+        if (!fichiers.isEmpty())
+            OuvreFichiers(fichiers);
+        // For the tests only: a script of edits (recuperation/ScenarioEssai.h).
+        const QString scenario = qEnvironmentVariable("VELDRA_ESSAI_EDITIONS");
+        if (!scenario.isEmpty()) {
+            QFile f(scenario);
+            QString erreur;
+            if (!f.open(QIODevice::ReadOnly) || !scenario::Joue(QString::fromUtf8(f.readAll()), *frame, *gestionnaire, &erreur))
+                std::fprintf(stderr, "veldra: scénario %s : %s\n", qPrintable(scenario), qPrintable(erreur));
+            else
+                std::fprintf(stderr, "veldra: scénario joué\n");
+        }
+    });
     return QApplication::exec();
 }
 
 void veldraApp::RetientFenetre()
 {
-    if (!frame)
+    // A settings file that could not be read is left as it is.
+    if (!frame || reglagesIntouchables)
         return;
     Reglages r;
     r.Ecrit(CLE_FENETRE, "GEOMETRIE", frame->saveGeometry().toBase64().toStdString());
@@ -171,6 +215,54 @@ void veldraApp::OuvreFichiers(const QStringList& fichiers)
             nomenclature = true;
         }
         gestionnaire->OuvreChemin(f);
+    }
+}
+
+void veldraApp::SignaleDonnees()
+{
+    if (constats.isEmpty())
+        return;
+    const QString texte = constats.join(QStringLiteral("\n\n"));
+    constats.clear();
+    interlocuteur.Avertissement(frame.get(), QStringLiteral("Veldra"), texte);
+}
+
+void veldraApp::ProposeRecuperation()
+{
+    if (!depot || !gestionnaire)
+        return;
+    const QList<DepotCopies::Copie> copies = depot->Abandonnees();
+    if (copies.isEmpty())
+        return;
+    DialogueRecuperation dialogue(copies, frame.get());
+    const bool valide = interlocuteur.Dialogue(dialogue) == 1;
+    QStringList supprimees;
+    for (int i = 0; i < copies.size(); ++i) {
+        if (valide && dialogue.ChoixDe(i) == DialogueRecuperation::SUPPRIMER)
+            supprimees << copies[i].titre;
+    }
+    // Deleting loses the work for good: asked once more.
+    bool supprime = false;
+    if (!supprimees.isEmpty()) {
+        supprime = interlocuteur.Question(frame.get(), QStringLiteral("Veldra"),
+                                          QStringLiteral("Supprimer définitivement la copie de récupération de :\n%1\n\n"
+                                                         "Les modifications qu'elle contient seront perdues.")
+                                              .arg(supprimees.join(QStringLiteral("\n"))),
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   == QMessageBox::Yes;
+    }
+    for (int i = 0; i < copies.size(); ++i) {
+        const auto choix = valide ? dialogue.ChoixDe(i) : DialogueRecuperation::IGNORER;
+        if (choix == DialogueRecuperation::SUPPRIMER && supprime) {
+            depot->Supprime(copies[i]);
+            continue;
+        }
+        // Taken for this editor, so that another one started meanwhile does
+        // not offer it too; an ignored copy is offered again by the next
+        // start, once this editor has stopped.
+        const QString nom = depot->Adopte(copies[i]);
+        if (!nom.isEmpty() && choix == DialogueRecuperation::RECUPERER)
+            gestionnaire->Recupere(nom);
     }
 }
 

@@ -19,6 +19,8 @@ class veldraMDIClient;
 class veldraMDIChild;
 class GestionnaireDocuments;
 class CommandeGeneration;
+class DepotCopies;
+class QTimer;
 
 // The application: the target card and operative part chosen (kept in the
 // settings file), the frame with its MDI client and document manager, the
@@ -42,6 +44,20 @@ public:
     // that cannot be opened: diagrams, nomenclatures (the target one opens
     // once however many are named), in order.
     void OuvreFichiers(const QStringList& fichiers);
+    // At start: the recovery copies an editor that stopped unexpectedly
+    // left are offered back (one dialog listing them); those recovered open
+    // as changed diagrams, those ignored stay for the next start, those
+    // deleted are gone. Run does it before opening the files named.
+    void ProposeRecuperation();
+    // At start: what was found wrong with the settings and the data (a
+    // file that cannot be read, a damaged one, a missing data directory),
+    // in one message; nothing when all is well. Run does it first.
+    void SignaleDonnees();
+    // The recovery copies: every `intervalle` milliseconds (30 s; only the
+    // tests ask for another, through VELDRA_ESSAI_INTERVALLE_COPIES), when
+    // another window becomes active and when the application loses focus.
+    static constexpr int INTERVALLE_COPIES = 30000;
+    DepotCopies* Depot() const { return depot.get(); }
     // The frame's size and place go into the settings file (done when the
     // application quits); the next start puts the frame back there.
     void RetientFenetre();
@@ -83,4 +99,10 @@ private:
     // The printer (created on first use) and the check of the default printer.
     std::unique_ptr<ServicesImpression> impression;
     std::unique_ptr<VerificationImprimante> verification;
+    std::unique_ptr<DepotCopies> depot;
+    // The problems found in the settings and the data at start, not told yet.
+    QStringList constats;
+    // The settings file could not be read: it is not written at start or at the end.
+    bool reglagesIntouchables = false;
+    QTimer* minuterieCopies = nullptr;
 };

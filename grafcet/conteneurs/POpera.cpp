@@ -76,7 +76,11 @@ void POpera::Charge(const std::string& repertoire)
     }
 
     if (carte == 5) {
-        FILE* f = std::fopen((repertoire + "ombrix.ctt").c_str(), "rb");
+        const std::string fichierConstantes = repertoire + "ombrix.ctt";
+        struct stat sc {};
+        FILE* f = ::stat(fichierConstantes.c_str(), &sc) == 0 && S_ISREG(sc.st_mode)
+                      ? std::fopen(fichierConstantes.c_str(), "rb")
+                      : nullptr;
         if (f) {
             OctetsConstante octets;
             while (std::fread(octets.data(), 1, octets.size(), f) == octets.size()

@@ -103,14 +103,47 @@ std::string Reglages::DonneesFournies()
     return trouve;
 }
 
+namespace {
+// The data directory the program uses instead of the file's (RemplaceDonnees).
+std::string& Remplacement()
+{
+    static std::string dossier;
+    return dossier;
+}
+} // namespace
+
+void Reglages::RemplaceDonnees(std::string dossier)
+{
+    if (!dossier.empty() && dossier.back() != '/')
+        dossier += '/';
+    Remplacement() = std::move(dossier);
+}
+
 Reglages::Reglages(std::string c) : chemin(std::move(c))
 {
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            erreurLecture = RaisonSysteme(errno);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        erreurLecture = S_ISDIR(st.st_mode) ? "c'est un dossier, pas un fichier" : "ce n'est pas un fichier ordinaire";
+        return;
+    }
     std::ifstream in(chemin, std::ios::binary);
+    if (!in) {
+        erreurLecture = RaisonSysteme(errno);
+        return;
+    }
     std::string ligne;
     Section* courante = nullptr;
     while (std::getline(in, ligne)) {
         // A NUL byte could not be written back (the file is text): it reads
-        // as a space, as it would be saved.
+        // as a space, as it would be saved. No text file holds one.
+        const bool nul = std::find(ligne.begin(), ligne.end(), '\0') != ligne.end();
+        if (nul)
+            ++lignesIllisibles;
         std::replace(ligne.begin(), ligne.end(), '\0', ' ');
         const std::string t = Rogne(ligne);
         if (t.empty() || t[0] == ';' || t[0] == '#')
@@ -125,8 +158,11 @@ Reglages::Reglages(std::string c) : chemin(std::move(c))
             continue;
         }
         const auto egal = t.find('=');
-        if (!courante || egal == std::string::npos)
+        if (!courante || egal == std::string::npos) {
+            if (!nul)
+                ++lignesIllisibles;
             continue;
+        }
         const std::string nom = Rogne(t.substr(0, egal));
         const std::string valeur = Rogne(t.substr(egal + 1));
         bool deja = false;
@@ -266,6 +302,8 @@ bool Reglages::SemeDonnees(std::string* erreur)
 
 std::string Reglages::RepertoireDonnees() const
 {
+    if (!Remplacement().empty())
+        return Remplacement();
     std::string d = Lit(CLE_VELDRA, "PATH", "");
     // Settings written on Windows end with a backslash.
     if (!d.empty() && d.back() == '\\')

@@ -18,8 +18,18 @@ public:
     static constexpr const char* CLE_VELDRA = "SOFTWARE\\NORIM\\VELDRA";
     static constexpr const char* CLE_CIBLE = "SOFTWARE\\NORIM\\VELDRA\\CIBLE";
 
-    // Loads the store at `chemin`; a missing or unreadable file is an empty store.
+    // Loads the store at `chemin`; a missing or unreadable file is an empty
+    // store. Only a regular file is read (a pipe or a device named there
+    // would never end); what cannot be read is said by ErreurLecture and
+    // LignesIllisibles.
     explicit Reglages(std::string chemin = CheminParDefaut());
+
+    // Why a file that is there could not be read, in French; empty when it
+    // was read or when there is none.
+    const std::string& ErreurLecture() const { return erreurLecture; }
+    // The lines of the file that are neither a section, an entry of a
+    // section, a comment nor blank (a damaged file): they are skipped.
+    int LignesIllisibles() const { return lignesIllisibles; }
 
     static std::string CheminParDefaut();
 
@@ -63,6 +73,12 @@ public:
     bool SemeDonnees(std::string* erreur = nullptr);
     static std::string DossierDonneesUtilisateur();
 
+    // For the rest of this run of the program, RepertoireDonnees gives
+    // `dossier` (ending with "/") whatever the file says; empty gives the
+    // file's choice back. The editor uses it when the data directory of the
+    // settings is missing, without writing the settings.
+    static void RemplaceDonnees(std::string dossier);
+
 private:
     struct Section {
         std::string nom;
@@ -73,4 +89,6 @@ private:
 
     std::string chemin;
     std::vector<Section> sections;
+    std::string erreurLecture;
+    int lignesIllisibles = 0;
 };

@@ -3,12 +3,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace fichierpop {
 
 bool Lit(const std::string& chemin, Contenu& contenu, int& err)
 {
     contenu = Contenu();
+    // Only a regular file: a pipe or a device named so would never end.
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     FILE* f = std::fopen(chemin.c_str(), "rb");
     if (!f) {
         err = errno;

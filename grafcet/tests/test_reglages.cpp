@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "FixturesPop.h"
 #include "platform/Reglages.h"
@@ -86,6 +87,32 @@ TEST(Reglages, ANulByteIsReadAsItIsWritten)
     const Reglages relu(chemin);
     EXPECT_EQ(relu.NomPop(), "Per ceuse");
     EXPECT_EQ(relu.RepertoireDonnees(), "/srv /veldra/");
+}
+
+// What cannot be read is said, never waited for: a pipe named as the
+// settings file is not opened, a directory is not a file, and the lines of
+// a damaged file that mean nothing are counted and skipped.
+TEST(Reglages, SaysWhatItCouldNotRead)
+{
+    using namespace std::string_literals;
+    Dossier d("veldra-reglages");
+    EXPECT_EQ(Reglages((d / "absent.ini").string()).ErreurLecture(), "");
+    ASSERT_EQ(::mkfifo((d / "tube.ini").c_str(), 0600), 0);
+    const Reglages tube((d / "tube.ini").string());
+    EXPECT_EQ(tube.ErreurLecture(), "ce n'est pas un fichier ordinaire");
+    EXPECT_EQ(tube.NomPop(), "");
+    std::filesystem::create_directory(d / "dossier.ini");
+    EXPECT_EQ(Reglages((d / "dossier.ini").string()).ErreurLecture(), "c'est un dossier, pas un fichier");
+
+    EcritTexte(d / "v.ini", "perdu=avant toute section\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nP_OPERA=Perceuse\n"
+                            "\x89PNG\n\0\0IHDR\n; commentaire\n\nCARTE=3\n"s);
+    const Reglages r((d / "v.ini").string());
+    EXPECT_EQ(r.ErreurLecture(), "");
+    EXPECT_EQ(r.LignesIllisibles(), 3);
+    EXPECT_EQ(r.NomPop(), "Perceuse");
+    EXPECT_EQ(r.Carte(), 3);
+    EcritTexte(d / "bon.ini", "[A]\nx=1\n; note\n\n"s);
+    EXPECT_EQ(Reglages((d / "bon.ini").string()).LignesIllisibles(), 0);
 }
 
 TEST(Reglages, LocationFromTheEnvironment)

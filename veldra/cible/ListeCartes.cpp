@@ -49,7 +49,12 @@ std::string CheminSansCasse(const std::string& dossier, const std::string& nom)
 ListeCartes ListeCartes::Lit(const std::string& donnees)
 {
     ListeCartes liste;
-    FILE* f = std::fopen(CheminSansCasse(donnees, "LISTE.CAR").c_str(), "rb");
+    const std::string chemin = CheminSansCasse(donnees, "LISTE.CAR");
+    // Only a regular file: a pipe named so would never end.
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return liste;
+    FILE* f = std::fopen(chemin.c_str(), "rb");
     if (!f)
         return liste;
     liste.lue = true;

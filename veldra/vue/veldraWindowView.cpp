@@ -89,8 +89,12 @@ veldraWindowView::veldraWindowView(TGrafDoc& doc, short zoom, QWidget* parent)
         barre->setSingleStep(1);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // The window's set-up: the diagram file is read when the document has one.
-    Doc->Open(0, nullptr);
+    // The window's set-up: the diagram file is read when the document has
+    // one. A document with changes the file does not hold (a diagram
+    // recovered from its copy) is never read again: reading would add the
+    // file's elements to it and call it unchanged.
+    if (!Doc->IsDirty())
+        Doc->Open(0, nullptr);
     MetAJourDefilement();
     // Moves between the clicks of a return link, with no button down, drive
     // its band; every move updates the hint of what a click would do there.
