@@ -723,6 +723,47 @@ TEST(Reduit, ABranchIsNotStretchedDownOverAChainInItsOwnColumn)
     EXPECT_EQ(h.LSymb(TPoint(820, 160))->LRect().bottom, 286);
 }
 
+TEST(Reduit, AConvergenceThatCameUpUnderADivergenceFollowsItsMoves)
+{
+    // An OR bar (columns 100 to 1540) below a step, a transition and a
+    // step, with two transitions, at 820 and 1540 (the one of its own column
+    // was deleted); the one at 820 is closed on an OR convergence of its own
+    // column, followed by a step. Deleting that transition takes both links
+    // and brings the convergence up under the bar. When the chain above then
+    // grows or shrinks, the bar moves and the convergence with its step goes
+    // along: left behind, the bar would be laid across their column.
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    g.Place<Transition>(TPoint(100, 74));
+    g.Place<Etape>(ETAPE, TPoint(100, 86));
+    g.Place<Action>(TPoint(114, 96));
+    SGrafcet* div = g.Place<DivOu>(TPoint(100, 120), TRect(100, 120, 1540, 123), 2);
+    g.Place<Transition>(TPoint(1540, 123));
+    g.Place<Transition>(TPoint(820, 123));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(820, 135), TRect(820, 135, 860, 141), 1);
+    SGrafcet* etape = g.Place<Etape>(ETAPE, TPoint(820, 141));
+    g.Place<Action>(TPoint(834, 151));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.Effacer(TPoint(820, 129), 0);
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LNbLiaison(), 1);
+    ASSERT_EQ(conv->LY(), 123);
+
+    EditeurSimule(g).Clic(ETAPE, TPoint(100, 86)); // a step inserted above: the bar goes down
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LY(), 154);
+    EXPECT_EQ(conv->LY(), div->LRect().bottom);
+    EXPECT_EQ(etape->LY(), conv->LRect().bottom);
+
+    g.Effacer(TPoint(100, 100), 0); // and deleted again: the bar goes up
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LY(), 120);
+    EXPECT_EQ(conv->LY(), div->LRect().bottom);
+    EXPECT_EQ(etape->LY(), conv->LRect().bottom);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
