@@ -1059,6 +1059,10 @@ private:
             p = TPoint(e->LX(), e->LY() + 1);
         else
             p = TPoint(e->LX(), Tire(e->LY() + 1, std::max(e->LY() + 1, e->LRect().bottom - 1)));
+        // The click takes the first element there: a bar whose bottom row
+        // holds a return link's start would be deleted in its place.
+        if (const SGrafcet* touche = g.LSymb(p); touche != e && touche && EstBarre(touche->LType()))
+            return;
         Note("Effacer(" + P(p) + ", 0)");
         g.Effacer(p, 0);
         if (Tire(0, 1) == 0)
