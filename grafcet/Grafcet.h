@@ -123,7 +123,8 @@ public:
     // Whether joining the branch that ends at finBranche to the convergence
     // at posConv would lay the bar across another chain: an element of a
     // column between the bar's end and the branch, between the bar's row
-    // and the level it would go down to.
+    // and the level it would go down to; or stretch the branch over one: an
+    // element of its own column between its end and the bar's row.
     bool LienCroise(TPoint posConv, TPoint finBranche) const;
     void AjouteRetour(TPoint debut, TPoint coin, TPoint fin);
     void Effacer(TPoint p, short cascade);
@@ -235,8 +236,11 @@ private:
         liensRetires.clear();
     }
     // Removes one link from the bar of that type hit at p; returns the bar
-    // and its right end before, or nullptr when there is none.
-    SGrafcet* RetireLien(short type, TPoint p, int& droite);
+    // and its right end before, or nullptr when there is none. `branche`,
+    // the bar the branch is known to hang from, is taken before any other
+    // bar hit there (a divergence that starts a branch of it, its anchor
+    // on its bottom row).
+    SGrafcet* RetireLien(short type, TPoint p, int& droite, const SGrafcet* branche = nullptr);
     void RetireVersEffaces(std::size_t index);
     void DemarqueSuite(SGrafcet& convergence);
     // The action block of a step: the first action block in list order that

@@ -289,6 +289,22 @@ bool Grafcet::LienCroise(TPoint posConv, TPoint finBranche) const
     const SGrafcet* fin = LSymb(finBranche);
     if (!barre || !fin)
         return false;
+    // A branch that ends above the bar is stretched down to it: its column
+    // must be free from its end to the bar's row. Another chain there (a
+    // structure closed lower in the same column) would be covered.
+    const int finBas = fin->LRect().bottom;
+    if (finBas < barre->LY()) {
+        const int x = fin->LX();
+        for (const auto& s : symboles) {
+            const short t = s->LType();
+            if (!DeChaineOuBarre(t) || s.get() == barre || s.get() == fin)
+                continue;
+            const bool colonne = t >= DIV_OU && t <= CONV_ET ? s->LRect().left <= x && x <= s->LRect().right
+                                                             : s->LX() == x;
+            if (colonne && s->LY() < barre->LY() && s->LRect().bottom > finBas)
+                return true;
+        }
+    }
     TPoint c = finBranche;
     LPoint(c);
     const int droite = barre->LRect().right;

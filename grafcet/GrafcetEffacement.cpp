@@ -225,9 +225,9 @@ void Grafcet::ELiaison()
                 return s->LX() == x && s->LY() == niveau;
             });
         };
-        const auto retire = [this](short typeBarre, TPoint p) {
+        const auto retire = [this](short typeBarre, TPoint p, const SGrafcet* branche) {
             int droite = 0;
-            if (SGrafcet* barre = RetireLien(typeBarre, p, droite))
+            if (SGrafcet* barre = RetireLien(typeBarre, p, droite, branche))
                 liensRetires.push_back({barre, droite});
         };
         // The bar is an AND bar for a step and an OR bar for a transition;
@@ -245,9 +245,9 @@ void Grafcet::ELiaison()
             const short xp = LXmax(static_cast<short>(haut->LRect().left),
                                    static_cast<short>(haut->LRect().right), x, y);
             if (divEt)
-                retire(DIV_ET, TPoint(xp + 2, y - 2));
+                retire(DIV_ET, TPoint(xp + 2, y - 2), haut);
             else
-                retire(DIV_OU, TPoint(xp, y));
+                retire(DIV_OU, TPoint(xp, y), haut);
         }
         const SGrafcet* bas0 = BarreDeBranche(symboles, x, bas, false);
         if (!bas0)
@@ -256,7 +256,7 @@ void Grafcet::ELiaison()
             const bool convEt = bas0->LType() == CONV_ET || (et && bas0->LType() != CONV_OU);
             const short xp = LXmax(static_cast<short>(bas0->LRect().left),
                                    static_cast<short>(bas0->LRect().right), x, bas);
-            retire(convEt ? CONV_ET : CONV_OU, TPoint(xp, bas));
+            retire(convEt ? CONV_ET : CONV_OU, TPoint(xp, bas), bas0);
         }
     }
 }
@@ -267,18 +267,30 @@ void Grafcet::Liaison(short type, TPoint p)
     RetireLien(type, p, droite);
 }
 
-SGrafcet* Grafcet::RetireLien(short type, TPoint p, int& droite)
+SGrafcet* Grafcet::RetireLien(short type, TPoint p, int& droite, const SGrafcet* branche)
 {
     // A bar with no link left has none to give: its count never goes below
     // zero, and its length stays as it is.
+    const auto donne = [type, p](SGrafcet& s) { return s.LType() == type && s.Test(p) && s.LNbLiaison() > 0; };
+    // The point is the bar's rightmost remaining branch, which may be a
+    // divergence whose anchor lies on that bar's bottom row: the bar the
+    // branch hangs from gives the link, whatever the list order.
+    SGrafcet* barre = nullptr;
     for (auto& s : symboles) {
-        if (s->LType() == type && s->Test(p) && s->LNbLiaison() > 0) {
-            droite = s->LRect().right;
-            s->ELiaison(p);
-            return s.get();
+        if (s.get() == branche && donne(*s)) {
+            barre = s.get();
+            break;
         }
     }
-    return nullptr;
+    for (auto it = symboles.begin(); !barre && it != symboles.end(); ++it) {
+        if (donne(**it))
+            barre = it->get();
+    }
+    if (!barre)
+        return nullptr;
+    droite = barre->LRect().right;
+    barre->ELiaison(p);
+    return barre;
 }
 
 short Grafcet::LXmax(short x, short limite, short exclu, short niveau) const

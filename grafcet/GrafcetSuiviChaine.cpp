@@ -137,6 +137,21 @@ void Grafcet::SelectDiv(short marque, short& dy)
                 short dyBranche = dy;
                 MarqueChaine(TPoint(b.x, b.y + 1), static_cast<short>(lp.x), dyBranche, false);
             }
+            // Every other chain that hangs from the bar's bottom row within
+            // its span follows too, not only as many as the bar counts
+            // links: a branch deleted whole lets the convergence that closed
+            // it come up under the bar without a link, and left behind it
+            // would have the bar laid across it by this move.
+            const int niveau = d.LRect().bottom;
+            for (std::size_t j = 0; j < symboles.size(); ++j) {
+                SGrafcet& b = *symboles[j];
+                const short m = b.LitModif();
+                if (&b == &d || !DeChaine(b) || b.LY() != niveau || b.LX() < d.LRect().left
+                    || b.LX() > d.LRect().right || (m != 0 && m != 2 && m != 7))
+                    continue;
+                short dyBranche = dy;
+                MarqueChaine(TPoint(b.LX(), niveau + 1), static_cast<short>(lp.x), dyBranche, false);
+            }
         }
     }
 }

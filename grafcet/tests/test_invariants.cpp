@@ -653,6 +653,119 @@ TEST(Reduit, ALinkWhoseBarWouldCrossAnotherChainIsRefused)
     EXPECT_EQ(conv2->LNbLiaison(), 2);
 }
 
+TEST(Reduit, ADeletedBranchTakesItsLinkFromItsOwnBarNotFromADivergenceHangingFromIt)
+{
+    // An OR bar (columns 120 to 1560) with three branches: a transition at
+    // 120, a transition at 840, and at 1560 a nested OR bar that starts the
+    // branch at once and is listed first. The nested bar's anchor lies on
+    // the outer bar's bottom row, the point the outer bar is shortened at
+    // when a branch goes: deleting either transition takes the outer bar's
+    // link, never the nested one's.
+    for (const int x : {120, 840}) {
+        SCOPED_TRACE(x);
+        Grafcet g;
+        SGrafcet* dedans = g.Place<DivOu>(TPoint(1560, 129), TRect(1560, 129, 1600, 132), 1);
+        g.Place<Transition>(TPoint(1560, 132));
+        g.Place<Etape>(ETAPE, TPoint(120, 92));
+        g.Place<Action>(TPoint(134, 102));
+        SGrafcet* dehors = g.Place<DivOu>(TPoint(120, 126), TRect(120, 126, 1560, 129), 3);
+        g.Place<Transition>(TPoint(120, 129));
+        g.Place<Transition>(TPoint(840, 129));
+        ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+        const std::string avant = Table(g);
+
+        g.Effacer(TPoint(x, 135), 0);
+        ATTEND_ENTIER(g);
+        EXPECT_EQ(dehors->LNbLiaison(), 2);
+        EXPECT_EQ(dehors->LRect().right, 1560);
+        EXPECT_EQ(dedans->LNbLiaison(), 1);
+        EXPECT_EQ(dedans->LRect().right, 1600);
+        g.Recupere();
+        ATTEND_ENTIER(g);
+        EXPECT_EQ(Trie(Table(g)), Trie(avant));
+    }
+}
+
+TEST(Reduit, ABranchIsNotStretchedDownOverAChainInItsOwnColumn)
+{
+    // An OR convergence (columns 100 to 820) whose branch at 820 comes from
+    // a lower structure: an OR convergence at 222 closing a branch at 1060,
+    // then a transition, a step and a transition down to the bar. Higher up
+    // in column 820 an open branch ends with a transition at 170. Joining
+    // it to the bar would stretch it down over that whole chain: refused,
+    // nothing changes.
+    Grafcet g;
+    g.Place<Transition>(TPoint(820, 158));
+    g.Place<Transition>(TPoint(1060, 210));
+    g.Place<ConvOu>(TPoint(820, 222), TRect(820, 222, 1060, 228), 1);
+    g.Place<Transition>(TPoint(820, 228));
+    g.Place<Etape>(ETAPE, TPoint(820, 240));
+    g.Place<Action>(TPoint(834, 250));
+    g.Place<Transition>(TPoint(820, 274));
+    g.Place<Transition>(TPoint(100, 274));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(100, 286), TRect(100, 286, 820, 292), 2);
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+    const std::string avant = Table(g);
+
+    EXPECT_TRUE(g.LienCroise(TPoint(100, 286), TPoint(820, 169)));
+    EXPECT_FALSE(g.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 286), TPoint(820, 169)));
+    ATTEND_ENTIER(g);
+    EXPECT_EQ(Table(g), avant);
+    EXPECT_EQ(conv->LNbLiaison(), 2);
+
+    // With the column free below it, the same branch is stretched to the bar.
+    Grafcet h;
+    h.Place<Transition>(TPoint(820, 158));
+    h.Place<Transition>(TPoint(100, 274));
+    SGrafcet* conv2 = h.Place<ConvOu>(TPoint(100, 286), TRect(100, 286, 140, 292), 1);
+    EXPECT_FALSE(h.LienCroise(TPoint(100, 286), TPoint(820, 169)));
+    EXPECT_TRUE(h.AjouteConv(TRANSITION, CONV_OU, TPoint(100, 286), TPoint(820, 169)));
+    ATTEND_ENTIER(h);
+    EXPECT_EQ(conv2->LNbLiaison(), 2);
+    EXPECT_EQ(h.LSymb(TPoint(820, 160))->LRect().bottom, 286);
+}
+
+TEST(Reduit, AConvergenceThatCameUpUnderADivergenceFollowsItsMoves)
+{
+    // An OR bar (columns 100 to 1540) below a step, a transition and a
+    // step, with two transitions, at 820 and 1540 (the one of its own column
+    // was deleted); the one at 820 is closed on an OR convergence of its own
+    // column, followed by a step. Deleting that transition takes both links
+    // and brings the convergence up under the bar. When the chain above then
+    // grows or shrinks, the bar moves and the convergence with its step goes
+    // along: left behind, the bar would be laid across their column.
+    Grafcet g;
+    g.Place<Etape>(ETAPE, TPoint(100, 40));
+    g.Place<Action>(TPoint(114, 50));
+    g.Place<Transition>(TPoint(100, 74));
+    g.Place<Etape>(ETAPE, TPoint(100, 86));
+    g.Place<Action>(TPoint(114, 96));
+    SGrafcet* div = g.Place<DivOu>(TPoint(100, 120), TRect(100, 120, 1540, 123), 2);
+    g.Place<Transition>(TPoint(1540, 123));
+    g.Place<Transition>(TPoint(820, 123));
+    SGrafcet* conv = g.Place<ConvOu>(TPoint(820, 135), TRect(820, 135, 860, 141), 1);
+    SGrafcet* etape = g.Place<Etape>(ETAPE, TPoint(820, 141));
+    g.Place<Action>(TPoint(834, 151));
+    ASSERT_TRUE(Defauts(g).empty()) << Texte(Defauts(g));
+
+    g.Effacer(TPoint(820, 129), 0);
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LNbLiaison(), 1);
+    ASSERT_EQ(conv->LY(), 123);
+
+    EditeurSimule(g).Clic(ETAPE, TPoint(100, 86)); // a step inserted above: the bar goes down
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LY(), 154);
+    EXPECT_EQ(conv->LY(), div->LRect().bottom);
+    EXPECT_EQ(etape->LY(), conv->LRect().bottom);
+
+    g.Effacer(TPoint(100, 100), 0); // and deleted again: the bar goes up
+    ATTEND_ENTIER(g);
+    ASSERT_EQ(div->LY(), 120);
+    EXPECT_EQ(conv->LY(), div->LRect().bottom);
+    EXPECT_EQ(etape->LY(), conv->LRect().bottom);
+}
+
 // ---- random nested charts ----
 
 // Builds a chart through the editing operations as a user of the editor
@@ -948,6 +1061,10 @@ private:
             p = TPoint(e->LX(), e->LY() + 1);
         else
             p = TPoint(e->LX(), Tire(e->LY() + 1, std::max(e->LY() + 1, e->LRect().bottom - 1)));
+        // The click takes the first element there: a bar whose bottom row
+        // holds a return link's start would be deleted in its place.
+        if (const SGrafcet* touche = g.LSymb(p); touche != e && touche && EstBarre(touche->LType()))
+            return;
         Note("Effacer(" + P(p) + ", 0)");
         g.Effacer(p, 0);
         if (Tire(0, 1) == 0)
