@@ -65,6 +65,8 @@ Couplage::Couplage(Moteur& m, std::unique_ptr<Machine> mach, Brochage b)
             if (!sig)
                 continue; // Machine::Lit checked it against the same operative part
             (Sortie(*sig) ? interne->sorties : interne->entrees).push_back({&p, k, sig});
+            if (!Sortie(*sig))
+                p.Adresse(static_cast<int>(k), sig->port, sig->masque);
         }
         for (std::size_t k = 0; k < p.Positions().size(); ++k) {
             if (p.Positions()[k].actionneur) {
@@ -101,6 +103,8 @@ void Couplage::LitSorties()
 {
     for (const Interne::Liaison& l : interne->sorties)
         l.Slot().valeur = brochage.Valeur(moteur, *l.signal);
+    for (std::size_t i = 0; i < machine->NbPieces(); ++i)
+        machine->LaPiece(i).LitMoteur(moteur);
     const std::vector<Commande>& c = moteur.Commandes();
     if (interne->commandesVues > c.size())
         interne->commandesVues = 0;
@@ -115,7 +119,12 @@ void Couplage::LitSorties()
 
 bool Couplage::EcritEntrees()
 {
-    bool change = false;
+    // What parts write into the program's memory counts as a change of the
+    // inputs: the chart evolves on it.
+    const bool stableAvant = moteur.Stable();
+    for (std::size_t i = 0; i < machine->NbPieces(); ++i)
+        machine->LaPiece(i).EcritMoteur(moteur);
+    bool change = stableAvant && !moteur.Stable();
     for (const Interne::Liaison& l : interne->entrees) {
         const SignalPiece& s = l.Slot();
         std::int32_t v = s.Effective();

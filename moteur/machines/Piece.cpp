@@ -218,6 +218,12 @@ void Piece::Commande(const moteur::Commande&) {}
 
 void Piece::EntreesLues() {}
 
+void Piece::Adresse(int, std::uint16_t, std::uint8_t) {}
+
+void Piece::LitMoteur(const Moteur&) {}
+
+void Piece::EcritMoteur(Moteur&) {}
+
 // ---- registry
 
 namespace {

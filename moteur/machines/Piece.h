@@ -149,6 +149,16 @@ public:
     // A carriage function or set-point issued by the chart (see Commande in
     // Moteur.h). Default: ignored.
     virtual void Commande(const moteur::Commande& c);
+    // Where the input bound to signal slot `slot` is in the program's inputs
+    // (port and mask, or the analog channel): told once by the coupling, for
+    // a part whose commands name inputs (an origin search). Default: nothing.
+    virtual void Adresse(int slot, std::uint16_t port, std::uint8_t masque);
+    // A part that reads or writes the program's memory (a card copying its
+    // position into a word, a speed read from a memory byte): LitMoteur is
+    // called at step 1, before Commande and Evolue; EcritMoteur at step 3,
+    // before the sensors are written. Default: nothing.
+    virtual void LitMoteur(const Moteur& m);
+    virtual void EcritMoteur(Moteur& m);
     // Milliseconds until the value of one of this part's sensors (or a
     // quantity another part reads) may change if the inputs stay as they are;
     // -1 when the part is steady (nothing will change). At least 1 otherwise.

@@ -13,6 +13,7 @@
 #include "Brochage.h"
 #include "Moteur.h"
 #include "Programme.h"
+#include "machines/Couplage.h"
 #include "machines/Machine.h"
 #include "machines/pieces/AxeTransfert.h"
 
@@ -358,6 +359,34 @@ TEST(Axe, CopiesWritePositionAndSpeedIntoTheProgramsWordsEveryMillisecond)
     b.axe->EcritMoteur(m);
     // 100 ms into a short move: speed 2 000 steps/s, gain 50: 40 steps.
     EXPECT_EQ(m.LitOctet(5), 40);
+}
+
+TEST(Axe, InARunTheCopiesReachTheProgramThroughTheCoupling)
+{
+    // The same chart, its first step now sending LPO2=W1, LVI=W2 and
+    // ABS=18250 itself: the coupling hands the functions to the card, lets it
+    // read and write the program's memory, and the chart moves on the copies
+    // at the millisecond the move ends.
+    const char* texte = "E00IA00R00001E01A01R01000Z\nNR=02\nW01000B6FW0200000FRZ\nW0100000FRZ\n"
+                        "NA=02\nF0A2201F0B0202F040474AZ\nZ\nNC=00\nM00W03B00Z\n";
+    Programme p;
+    ErreurLecture err;
+    ASSERT_TRUE(LitProgramme(texte, p, err)) << TexteErreur(err);
+    Moteur m(std::move(p));
+    m.Stabilise();
+    ErreurMachine e;
+    const Brochage brochage = BrochageAxe();
+    std::unique_ptr<Machine> machine = Machine::Lit(Description(), brochage, e);
+    ASSERT_NE(machine, nullptr) << e.ligne << " " << e.message;
+    Couplage c(m, std::move(machine), brochage);
+    c.Avance(1000);
+    EXPECT_EQ(m.LitMot(1), 75);
+    EXPECT_EQ(m.LitMot(2), 10000);
+    c.Avance(2324);
+    EXPECT_FALSE(m.Active(1)) << "w1=" << m.LitMot(1) << " w2=" << m.LitMot(2);
+    c.Avance(2325);
+    EXPECT_TRUE(m.Active(1)) << "w1=" << m.LitMot(1) << " w2=" << m.LitMot(2);
+    EXPECT_EQ(m.LitMot(1), 0xB6);
 }
 
 TEST(Axe, FunctionsBeyondTheCardsCapacityAreRefusedAndSaidSo)

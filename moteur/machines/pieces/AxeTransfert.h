@@ -74,12 +74,12 @@ public:
     // a memory byte, a move in a word, an origin sensor that is not one of
     // the axis's own) and writes into it (the copies LPO, LVI, LER). Called
     // around each stretch of time by the coupling.
-    void LitMoteur(const Moteur& m);
-    void EcritMoteur(Moteur& m);
+    void LitMoteur(const Moteur& m) override;
+    void EcritMoteur(Moteur& m) override;
 
     // Where a signal slot's input is in the program's inputs (port, mask),
     // to know the axis's own sensor when an origin search names it.
-    void Adresse(int signal, std::uint16_t port, std::uint8_t masque);
+    void Adresse(int signal, std::uint16_t port, std::uint8_t masque) override;
     int SignalOrigine() const { return sOri; }
     int SignalFinAvant() const { return sFca; }
     int SignalFinArriere() const { return sFcr; }
