@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conteneurs/ListV.h"
@@ -99,6 +100,9 @@ public:
     void SetModif(TPoint p, short marque);
     void RazModif();
     void Deplace(short dx, short dy);
+    // The user's move of the selection (the marked elements): a branch
+    // moved away from its bar no longer counts among its links.
+    void DeplaceSelection(short dx, short dy);
     bool LRegion(TRect sel, TRect& limites);
     bool TestRegion(TRect r) const;
 
@@ -241,6 +245,14 @@ private:
     // bar hit there (a divergence that starts a branch of it, its anchor
     // on its bottom row).
     SGrafcet* RetireLien(short type, TPoint p, int& droite, const SGrafcet* branche = nullptr);
+    // How many links each bar counts beyond the branches drawn, taken
+    // before an operation; after it, RameneLiaisons takes from each bar the
+    // links it counts beyond that for branches the operation removed or
+    // moved away (a bar of a damaged file keeps what it held), keeping the
+    // bar's length. `retenir`: recovering the deletion gives them back.
+    using ExcesLiaisons = std::vector<std::pair<const SGrafcet*, short>>;
+    ExcesLiaisons Exces() const;
+    void RameneLiaisons(const ExcesLiaisons& avant, bool retenir);
     void RetireVersEffaces(std::size_t index);
     void DemarqueSuite(SGrafcet& convergence);
     // The action block of a step: the first action block in list order that

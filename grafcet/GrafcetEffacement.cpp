@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "doc/LiaisonsBarres.h"
 #include "elements/Elements.h"
 
 namespace {
 
 bool EstEtape(short type) { return type == ETAPE_INITIALE || type == ETAPE; }
+bool EstBarre(short type) { return type == DIV_OU || type == CONV_OU || type == DIV_ET || type == CONV_ET; }
 
 // A column no element can have.
 constexpr short AUCUNE_COLONNE = std::numeric_limits<short>::min();
@@ -49,6 +51,9 @@ void Grafcet::Effacer(TPoint p, short cascade)
         ++i;
     if (i == symboles.size())
         return;
+    // A user's deletion: whatever its gap closing leaves, no bar counts a
+    // branch that is gone (a bar deleted may be a branch of another).
+    const ExcesLiaisons avant = cascade == 0 ? Exces() : ExcesLiaisons{};
 
     // The type of the element just above the one deleted.
     TPoint r = p;
@@ -94,6 +99,8 @@ void Grafcet::Effacer(TPoint p, short cascade)
         if (const SGrafcet* s = LSymb(etape); s && EstEtape(s->LType()))
             Effacer(etape, 1);
     }
+    if (cascade == 0)
+        RameneLiaisons(avant, true);
 }
 
 void Grafcet::Efface(short type, TPoint p, short mou)
@@ -117,12 +124,55 @@ void Grafcet::Efface(short type, TPoint p, short mou)
 
 void Grafcet::Effacer()
 {
+    // The selection goes as it is, gaps and all; the bars it leaves count
+    // only the branches that stay.
+    const ExcesLiaisons avant = Exces();
     VideEffaces();
     for (std::size_t i = 0; i < symboles.size();) {
         if (symboles[i]->LitModif() == 3)
             RetireVersEffaces(i);
         else
             ++i;
+    }
+    RameneLiaisons(avant, true);
+}
+
+void Grafcet::DeplaceSelection(short dx, short dy)
+{
+    const ExcesLiaisons avant = Exces();
+    Deplace(dx, dy);
+    RameneLiaisons(avant, false);
+}
+
+Grafcet::ExcesLiaisons Grafcet::Exces() const
+{
+    ExcesLiaisons exces;
+    for (const auto& s : symboles) {
+        if (EstBarre(s->LType()))
+            exces.emplace_back(s.get(), static_cast<short>(std::max(0, s->LNbLiaison() - BranchesDeBarre(*this, *s))));
+    }
+    return exces;
+}
+
+void Grafcet::RameneLiaisons(const ExcesLiaisons& avant, bool retenir)
+{
+    for (const auto& s : symboles) {
+        if (!EstBarre(s->LType()) || s->LNbLiaison() <= 0)
+            continue;
+        short garde = 0;
+        for (const auto& [barre, n] : avant) {
+            if (barre == s.get()) {
+                garde = n;
+                break;
+            }
+        }
+        const int compte = BranchesDeBarre(*this, *s) + garde;
+        while (s->LNbLiaison() > compte && s->LNbLiaison() > 0) {
+            const int droite = s->LRect().right;
+            s->ELiaison(TPoint(droite, s->LY()));
+            if (retenir)
+                liensRetires.push_back({s.get(), droite});
+        }
     }
 }
 

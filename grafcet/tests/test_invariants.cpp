@@ -614,6 +614,19 @@ TEST(Reduit, ABranchGoingOnWithADivergenceKeepsItsLinkWhenItsHeadIsDeleted)
         SCOPED_TRACE(x);
         EXPECT_TRUE(g.Test(TPoint(x, ou->LRect().bottom + 1)));
     }
+
+    // Deleting the AND bar itself takes that link: two branches are left,
+    // and recovering the bar gives it back.
+    const TPoint et(1080, ou->LRect().bottom + 1);
+    g.Effacer(et, 0);
+    EXPECT_EQ(g.LType(et), AUCUN);
+    EXPECT_EQ(ou->LNbLiaison(), 2);
+    EXPECT_EQ(ou->LRect().right, 1320);
+    EXPECT_TRUE(EcartsLiaisons(g).empty());
+    g.Recupere();
+    EXPECT_EQ(g.LType(et), DIV_ET);
+    EXPECT_EQ(ou->LNbLiaison(), 3);
+    ATTEND_ENTIER(g);
 }
 
 TEST(Reduit, ALinkWhoseBarWouldCrossAnotherChainIsRefused)
@@ -1113,6 +1126,12 @@ private:
         if (!g.LRegion(sel, limites))
             return;
         g.Effacer();
+        // The selection goes with its gap; no bar counts a branch it took.
+        for (const EcartLiaisons& e : EcartsLiaisons(g)) {
+            if (e.Signale())
+                ADD_FAILURE() << "after the selection's deletion, link count " << e.compte << ", branches "
+                              << e.branches << ": " << Decrit(*e.barre);
+        }
         g.Recupere();
     }
 

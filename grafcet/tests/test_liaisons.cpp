@@ -157,3 +157,66 @@ TEST(Liaisons, TheFixtureGeneratesItsWholeStructure)
 }
 
 } // namespace
+
+// What the editor itself does to a chart never makes it look damaged when
+// read again: a branch deleted with a selection, or moved away from its
+// bar, no longer counts among the bar's links. Recovering the deletion
+// gives the links back with the elements.
+TEST(Liaisons, NoEditLeavesABarCountingABranchThatIsGone)
+{
+    struct Geste {
+        const char* nom;
+        TRect selection;
+        short dx; // 0: the selection is deleted
+    };
+    const Geste gestes[] = {
+        {"the right OR branch deleted as a selection", TRect(190, 172, 215, 186), 0},
+        {"the right AND branch deleted as a selection", TRect(190, 87, 230, 121), 0},
+        {"the right OR branch moved away", TRect(190, 172, 215, 186), 200},
+        {"the right AND branch moved away", TRect(190, 87, 230, 121), 300},
+    };
+    for (const Geste& geste : gestes) {
+        SCOPED_TRACE(geste.nom);
+        Grafcet g;
+        DiagrammeBarres(g, DIV_OU, 2);
+        const std::size_t elements = g.Symboles().size();
+        TRect limites;
+        ASSERT_TRUE(g.LRegion(geste.selection, limites));
+        if (geste.dx == 0)
+            g.Effacer();
+        else
+            g.DeplaceSelection(geste.dx, 0);
+        const auto ecarts = EcartsLiaisons(g);
+        for (const EcartLiaisons& e : ecarts)
+            EXPECT_FALSE(e.Signale()) << NomBarre(g, e) << ": " << e.compte << " links, " << e.branches << " branches";
+        EXPECT_EQ(ecarts.size(), 0u);
+        if (geste.dx == 0) {
+            g.Recupere();
+            EXPECT_EQ(g.Symboles().size(), elements);
+            EXPECT_TRUE(EcartsLiaisons(g).empty());
+            for (const auto& s : g.Symboles()) {
+                if (s->LType() == DIV_ET || s->LType() == CONV_ET)
+                    EXPECT_EQ(s->LRect().right, 202);
+                if (s->LType() == DIV_OU || s->LType() == CONV_OU)
+                    EXPECT_EQ(s->LRect().right, 200);
+            }
+        }
+    }
+}
+
+TEST(Liaisons, ADamagedBarKeepsItsCountThroughEditsElsewhere)
+{
+    // Five links for two branches, as read from a damaged file: deleting and
+    // moving other branches does not touch it, so the warning stays true.
+    Grafcet g;
+    DiagrammeBarres(g, DIV_OU, 5);
+    TRect limites;
+    ASSERT_TRUE(g.LRegion(TRect(190, 87, 230, 121), limites));
+    g.Effacer();
+    ASSERT_TRUE(g.LRegion(TRect(90, 40, 120, 73), limites));
+    g.DeplaceSelection(0, -10);
+    const auto ecarts = EcartsLiaisons(g);
+    ASSERT_EQ(ecarts.size(), 1u);
+    EXPECT_EQ(ecarts[0].type, DIV_OU);
+    EXPECT_EQ(ecarts[0].compte, 5);
+}

@@ -93,7 +93,7 @@ void ModeSelection::RelacheDeplacement(Toile& v, TPoint p)
         if (g->TestRegion(cible)) {
             g->RazModif(); // the place is taken: the move is refused
         } else {
-            g->Deplace(dx, dy);
+            g->DeplaceSelection(dx, dy);
             deplace = dx != 0 || dy != 0;
         }
     }
