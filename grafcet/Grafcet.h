@@ -217,6 +217,9 @@ public:
         SGrafcet* autre = nullptr;
         std::string texte;
         short branche = 0; // BRANCHE_SANS_TRANSITION: 1 for the leftmost branch
+        // ACTION: why an item that names a component is refused; empty when
+        // the name resolves to nothing.
+        std::string raison;
         // Whether this kind lists its text in LErLab.
         bool Etiquette() const
         {

@@ -52,9 +52,11 @@ public:
     Composant* Resout(const std::string& nom);
     // Compiles one term of an equation; false when it cannot be compiled.
     bool ERecept(std::string& out, const std::string& terme, char prefixe, ListV* vars);
-    // Compiles one action item; false when it cannot be compiled.
+    // Compiles one action item; false when it cannot be compiled. When the
+    // item names a component that exists but asks what its record cannot
+    // say, *raison (if given) says why, in French (code-page bytes).
     bool EAction(std::string& out, const std::string& nom, const std::string& valeur, char op,
-                 ListV* vars);
+                 ListV* vars, std::string* raison = nullptr);
 
     // ---- state ----
 

@@ -57,7 +57,7 @@ int Parametre(const std::string& nom, int max)
 } // namespace
 
 bool POpera::EAction(std::string& out, const std::string& n, const std::string& valeur, char op,
-                     ListV* vars)
+                     ListV* vars, std::string* raison)
 {
     Composant* comp = Resout(n);
     if (!comp)
@@ -224,6 +224,25 @@ bool POpera::EAction(std::string& out, const std::string& n, const std::string& 
             int emis = code;
             if (code == 6) {
                 emis = 5;
+                // A word is sent as its number alone, and the card moves
+                // by the word's value: the direction would be lost, and the
+                // carriage would go forward.
+                if (source == 1) {
+                    if (raison) {
+                        std::string avance = "la fonction d'avance";
+                        for (const auto& c : composants) {
+                            const composant& a = c.LComposant();
+                            if (a.nature == natures::CHARIOT && a.indice == 5) {
+                                avance = LitChamp(a.label) + "=" + valeur;
+                                break;
+                            }
+                        }
+                        *raison = n + "=" + valeur + " d\xE9place le chariot vers l'avant (la carte lit le sens dans "
+                                  "le mot) ; pour reculer, mettre une valeur n\xE9gative dans le mot et \xE9" "crire "
+                                  + avance;
+                    }
+                    return false;
+                }
                 // The opposite of the value written must fit the field too;
                 // the smallest integer has no opposite at all.
                 if (source == 0) {

@@ -348,10 +348,12 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
         case '|':
             if (!nom.empty()) {
                 std::string enregistrement;
-                const bool compile = pop && pop->EAction(enregistrement, nom, valeur, op, &variables);
+                std::string raison;
+                const bool compile = pop && pop->EAction(enregistrement, nom, valeur, op, &variables, &raison);
                 if (!compile) {
                     erreurs.push_back(nom);
                     defauts.push_back({Defaut::ACTION, &bloc, nullptr, nom});
+                    defauts.back().raison = raison;
                     bloc.MErreur(1);
                     ok = false;
                 }

@@ -281,6 +281,7 @@ constexpr const char* SANS_ETAPE = "Le grafcet n'a aucune \xE9tape.";
 constexpr const char* RECEPTIVITE_INCONNUE = "R\xE9" "ceptivit\xE9 non d\xE9" "finie : ";
 constexpr const char* CONDITION_INCONNUE = "Condition non d\xE9" "finie : ";
 constexpr const char* ACTION_INCONNUE = "Action non d\xE9" "finie : ";
+constexpr const char* ACTION_REFUSEE = "Action refus\xE9" "e : ";
 constexpr const char* CONDITION_SEULE = "Condition sans action : ";
 
 EntreeGeneration DecritDefaut(const Grafcet& g, const Grafcet::Defaut& d)
@@ -308,7 +309,8 @@ EntreeGeneration DecritDefaut(const Grafcet& g, const Grafcet::Defaut& d)
         e.texte = CONDITION_INCONNUE + d.texte + EntreParentheses(nom(d.autre));
         break;
     case D::ACTION:
-        e.texte = ACTION_INCONNUE + d.texte + EntreParentheses(nom(d.autre));
+        e.texte = (d.raison.empty() ? ACTION_INCONNUE + d.texte : ACTION_REFUSEE + d.raison)
+                  + EntreParentheses(nom(d.autre));
         break;
     case D::CONDITION_SEULE:
         e.texte = CONDITION_SEULE + d.texte + EntreParentheses(nom(d.autre));

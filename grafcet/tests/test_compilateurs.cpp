@@ -1,10 +1,12 @@
 // The equation and action compilers against a small operative part.
 #include <gtest/gtest.h>
 
+#include "EditeurSimule.h"
 #include "FixturesPop.h"
 #include "Grafcet.h"
 #include "conteneurs/ListV.h"
 #include "conteneurs/POpera.h"
+#include "generation/GenereProgramme.h"
 #include "elements/Elements.h"
 
 using namespace fixtures;
@@ -265,7 +267,8 @@ TEST_F(Compilateurs, Actions)
         {"REC=-2147483648|", 2, "", "", false},
         {"RE=2147483648|", 2, "", "", false},
         {"REC=100|REC=100|", 2, "F050FFFFFF9CF050FFFFFF9C", "", true},
-        {"REC=W3|", 2, "F05103", "", true},
+        // A word is sent as its number alone: the carriage would go forward.
+        {"REC=W3|", 2, "", "", false},
         // A number too large for its field is an error of the item, never cut.
         {"S=W300|", 1, "", "", false},
         {"S=W255|", 1, "H071FF", "", true},
@@ -332,6 +335,32 @@ TEST_F(Compilateurs, Actions)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(h.Symboles()[1]->LErreur(), c.ok ? 0 : 1);
     }
+}
+
+TEST_F(Compilateurs, ABackwardMoveReadFromAWordIsRefusedWithWhatToWriteInstead)
+{
+    // The record of a move read from a word holds the word's number alone
+    // and the card moves forward by its value: the backward move is refused,
+    // and the generation says why, naming the part's forward function.
+    auto composants = Composants();
+    composants.push_back(C(3, 1, 5, 0, "AVA"));
+    Ecrit(d / "p_opera.lst", OctetsPop({{2, 1, "AX", composants}}));
+    Grafcet h;
+    DessineCycle(h, "a0", "a3", "REC=W3|");
+    POpera pop(2, "AX", d.Prefixe());
+    const ResultatGeneration r = GenereProgramme(h, 2, "AX", pop);
+    EXPECT_FALSE(r.reussi);
+    EXPECT_EQ(h.LErLab(), std::vector<std::string>{"REC"});
+    ASSERT_EQ(r.entrees.size(), 1u);
+    EXPECT_EQ(r.entrees[0].libelle, "REC");
+    EXPECT_EQ(r.entrees[0].texte, "Action refus\xE9" "e : REC=W3 d\xE9place le chariot vers l'avant (la carte lit "
+                                  "le sens dans le mot) ; pour reculer, mettre une valeur n\xE9gative dans le mot "
+                                  "et \xE9" "crire AVA=W3 (\xE9tape 20)");
+    // The forward move from a word compiles as before.
+    std::string out;
+    POpera avance(2, "AX", d.Prefixe());
+    EXPECT_TRUE(avance.EAction(out, "AVA", "W3", 0, h.ListVar()));
+    EXPECT_EQ(out, "F05103");
 }
 
 TEST_F(Compilateurs, CarriageFunctionsSizeTheWordTheyName)
