@@ -318,6 +318,7 @@ bool ControleurExecution::OperationMachine(moteur::Evenement::Genre genre, int s
         valeur = valeur != 0;
     std::string raison;
     bool fait = false;
+    couplage->PasAPas(pasAPas);
     switch (genre) {
     case moteur::Evenement::Genre::Valeur: fait = couplage->Appuie(s.label, valeur, &raison); break;
     case moteur::Evenement::Genre::Force: fait = couplage->Force(s.label, valeur, &raison); break;
@@ -338,8 +339,9 @@ bool ControleurExecution::OperationMachine(moteur::Evenement::Genre genre, int s
     }
     // Inputs no part binds change without a sensor event.
     emit EntreeChangee(signal, Valeur(signal));
-    // The coupling evolved the engine; an unending evolution stops the run.
-    if (!Bloque())
+    // The coupling evolved the engine (step by step, the change waits for
+    // "Pas à pas"); an unending evolution stops the run.
+    if (!Bloque() && !pasAPas)
         Controle(moteur->Stable() ? moteur::Moteur::Resultat::Stable : moteur->Stabilise());
     return true;
 }

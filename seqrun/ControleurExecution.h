@@ -34,9 +34,10 @@ class Grafcet;
 // then presses its buttons and switches (Appuie) and may force any input
 // (Force, Libere); an input written from the panel goes through the machine
 // too: a sensor the machine writes is then forced (and released when put
-// back to the machine's value). The coupling evolves the
-// engine at each of these, even step by step. Recordings keep what the
-// person did, never what the machine wrote.
+// back to the machine's value). The coupling evolves the engine at each of
+// these, except step by step, where they wait for "Pas à pas" as the panel's
+// changes do. Recordings keep what the person did, never what the machine
+// wrote.
 class SEQRUN_EXPORT ControleurExecution : public QObject {
     Q_OBJECT
 public:

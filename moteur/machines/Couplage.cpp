@@ -304,6 +304,12 @@ Moteur::Resultat Couplage::Applique()
         return Moteur::Resultat::Stable;
     }
     Moteur::Resultat r = Moteur::Resultat::Stable;
+    if (pasAPas) {
+        EcritEntrees();
+        LitSorties();
+        Observe(false);
+        return r;
+    }
     if (EcritEntrees() || !moteur.Stable())
         r = moteur.Stabilise();
     LitSorties();

@@ -101,6 +101,12 @@ public:
     // events of one time together).
     void DebutLot() { lot = true; }
     Moteur::Resultat FinLot();
+    // Step by step: what a person does reaches the engine's inputs and the
+    // parts, but the chart does not evolve on it; the caller fires each
+    // evolution (Moteur::Franchit), then calls Avance at the same time once
+    // the situation is stable, so that the parts read its outputs.
+    void PasAPas(bool oui) { pasAPas = oui; }
+    bool ModePasAPas() const { return pasAPas; }
     // The labels forced now.
     std::vector<std::string> Forces() const;
 
@@ -141,6 +147,7 @@ private:
     std::function<void(const EvenementMachine&)> observateur;
     std::function<void(Temps)> instant;
     bool lot = false;
+    bool pasAPas = false;
     std::vector<EvenementMachine> journal;
     EnregistrementDeplacement deplacements;
 };

@@ -550,6 +550,31 @@ TEST(Couplage, CartCycleSensorsChangeAtTheExactMillisecond)
     EXPECT_EQ(ch.c->Maintenant(), 60000);
 }
 
+TEST(Couplage, StepByStepAPressWaitsForTheNextStep)
+{
+    // Step by step, a press reaches the engine's input and the part, but
+    // the chart only moves when the caller fires an evolution; a forcing
+    // waits the same way.
+    Chariot ch;
+    ch.c->PasAPas(true);
+    ASSERT_TRUE(ch.c->Appuie("dcy", 1));
+    EXPECT_EQ(ch.Etapes(), "1");
+    EXPECT_FALSE(ch.m->Stable());
+    EXPECT_TRUE(ch.m->Franchit());
+    EXPECT_EQ(ch.Etapes(), "2");
+    EXPECT_TRUE(ch.m->Stable());
+    ch.c->Avance(ch.c->Maintenant());
+    ASSERT_TRUE(ch.c->Force("a1", 1));
+    EXPECT_EQ(ch.Etapes(), "2");
+    EXPECT_TRUE(ch.m->Franchit());
+    EXPECT_EQ(ch.Etapes(), "3");
+    // Out of step by step, a gesture evolves the chart at once again.
+    ch.c->PasAPas(false);
+    ASSERT_TRUE(ch.c->Libere("a1"));
+    ASSERT_TRUE(ch.c->Appuie("dcy", 0));
+    EXPECT_EQ(ch.Etapes(), "1") << "a0 is still true: the cart never left the rear";
+}
+
 TEST(Couplage, WhatAPersonMayAndMayNotDo)
 {
     Chariot ch;

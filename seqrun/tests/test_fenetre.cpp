@@ -756,6 +756,29 @@ TEST_F(FenetreMachine, APushButtonHeldWithTheMouseReachesTheEngine)
     EXPECT_TRUE(erreur.contains(QStringLiteral("capteur"))) << erreur.toStdString();
 }
 
+TEST_F(FenetreMachine, StepByStepAPressOnTheMachineWaitsForPasAPas)
+{
+    // As with the panel: step by step, an input change evolves nothing
+    // until "Pas à pas", whether it comes from the picture or a forcing.
+    GrafcetWindow& f = Ouvre();
+    Clique("pasAPas");
+    const QPoint dcy = Vue().PointDe("dcy").toPoint();
+    QTest::mousePress(&Vue(), Qt::LeftButton, {}, dcy);
+    EXPECT_EQ(f.Controleur().Valeur(Indice("dcy")), 1);
+    EXPECT_EQ(Etapes(), (B{true, false, false}));
+    EXPECT_TRUE(Situation().contains(QStringLiteral("Situation transitoire"))) << Situation().toStdString();
+    Clique("pasAPas");
+    QTest::mouseRelease(&Vue(), Qt::LeftButton, {}, dcy);
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    EXPECT_TRUE(Trouve<Lampe>("sortie_AV")->Allumee());
+    ASSERT_TRUE(f.Controleur().Force(Indice("a1"), 1));
+    EXPECT_EQ(Etapes(), (B{false, true, false}));
+    Clique("pasAPas");
+    EXPECT_EQ(Etapes(), (B{false, false, true}));
+    // Time stays frozen: the cart has not moved.
+    EXPECT_EQ(f.Controleur().Valeur(Indice("a0")), 1);
+}
+
 TEST_F(FenetreMachine, AForcedSensorIsShownLoggedAndReleased)
 {
     GrafcetWindow& f = Ouvre();
