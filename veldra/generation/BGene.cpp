@@ -62,6 +62,11 @@ BGene::BGene(QWidget* vue) : QDialog(vue)
     erreurs->setObjectName(QStringLiteral("106"));
     erreurs->setSortingEnabled(true);
     erreurs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // An entry longer than the list is wide wraps onto more lines: the
+    // end of a message says what to do.
+    erreurs->setWordWrap(true);
+    erreurs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    erreurs->setResizeMode(QListView::Adjust);
     erreurs->setEnabled(false);
     connect(erreurs, &QListWidget::itemClicked, this, &BGene::Choisit);
     connect(erreurs, &QListWidget::itemActivated, this, &BGene::Choisit);
