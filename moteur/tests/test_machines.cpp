@@ -310,6 +310,37 @@ TEST(Pieces, TankFillsAndHeatsAsItsParametersSay)
     }
 }
 
+TEST(Pieces, ADrainingTankOnlyCoolsItsWater)
+{
+    // The factory tank, losses on: warm water drained with the heater off
+    // only cools toward the air (20 °C). The water that leaves takes its
+    // exact share of the heat, so the probe never goes up and back down.
+    const Brochage b = BrochageUsine(1, "Cuve de chauffage");
+    Banc banc(Lit(Fichier("cuve-de-chauffage.txt"), b));
+    banc.Met("REMP", 1);
+    banc.Quand("nh", 1, 100000);
+    banc.Met("REMP", 0);
+    banc.Met("CHAUF", 10000);
+    ASSERT_GT(banc.Quand("temp", 400, 1'000'000), 0);
+    banc.Met("CHAUF", 0);
+    banc.Met("VID", 1);
+    const std::size_t avant = banc.Changements().size();
+    banc.Quand("nb", 1, banc.Maintenant() + 100000);
+    std::int32_t precedente = 400;
+    int changements = 0;
+    for (std::size_t i = avant; i < banc.Changements().size(); ++i) {
+        const std::string& c = banc.Changements()[i];
+        const auto egal = c.find(" temp=");
+        if (egal == std::string::npos)
+            continue;
+        const std::int32_t t = std::stoi(c.substr(egal + 6));
+        EXPECT_LE(t, precedente) << c;
+        precedente = t;
+        ++changements;
+    }
+    EXPECT_LE(changements, 5) << "a few tenths lost to the air over 16 s, no flicker";
+}
+
 TEST(Pieces, MotorRampsAndGivesItsTorque)
 {
     const Brochage b = BrochageUsine(2, "Malaxeur");

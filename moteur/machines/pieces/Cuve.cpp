@@ -157,6 +157,12 @@ private:
     };
 
     std::int64_t Temperature(const Etat& x) const { return x.v > 0 ? x.h / x.v : tAmbiante; }
+    // h x part / tout, rounded to nearest; the product may pass 64 bits for
+    // a large tank.
+    static std::int64_t Part(std::int64_t h, std::int64_t part, std::int64_t tout)
+    {
+        return static_cast<std::int64_t>((static_cast<__int128>(h) * part + tout / 2) / tout);
+    }
     // The heater's power now (W): read when used, since the heater may come
     // after the tank in the file and update its power later in a scan.
     std::int64_t Puissance() const
@@ -192,15 +198,17 @@ private:
         const std::int64_t in = entree + parVanne;
         x.v += in;
         x.h += in * tEau;
-        // Water out, at the tank's temperature.
+        // Water out, at the tank's temperature: it takes its exact share of
+        // the heat (a share computed from the temperature rounded down would
+        // leave the rest warmer, and the probe would flicker as it drains).
         const std::int64_t out = std::min(sortie, x.v);
         if (out > 0) {
-            x.h -= out * (x.h / x.v);
+            x.h -= Part(x.h, out, x.v);
             x.v -= out;
         }
         const std::int64_t max = volume * 1000;
         if (x.v > max) {
-            x.h -= (x.v - max) * (x.h / x.v);
+            x.h -= Part(x.h, x.v - max, x.v);
             x.v = max;
         }
         if (x.v <= 0) {
