@@ -45,8 +45,12 @@ public:
         if (!Piece::Verifie(erreur))
             return false;
         const Rectangle& r = Place();
-        Place(haut, {r.x + r.largeur, r.y});
-        Place(bas, {r.x + r.largeur, r.y + r.hauteur});
+        // Beside the head where each sensor sees it: its middle at the top
+        // of its travel, and at the bottom (the picture moves the head,
+        // a fifth of the part's height, down 42 % of it). At the part's
+        // top corner the upper one would sit on the orders' labels.
+        Place(haut, {r.x + r.largeur, r.y + r.hauteur * 0.1});
+        Place(bas, {r.x + r.largeur, r.y + r.hauteur * 0.52});
         return true;
     }
 

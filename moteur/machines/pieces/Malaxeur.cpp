@@ -79,18 +79,22 @@ bool Malaxeur::Verifie(std::string& erreur)
         return false;
     }
     // Sensors where they are on the picture: the tank on the left, the
-    // hopper in the middle, the bowl and the skip on the right.
+    // hopper in the middle, the bowl and the skip on the right; each apart
+    // from the others and from the drawing, so that their labels stay
+    // legible in a small window: the trap's beside it, the lid's at the
+    // bowl's rim, the breaker and the torque under the bowl, the skip's
+    // switch on its left.
     const Rectangle& r = Place();
     const double x = r.x, y = r.y, l = r.largeur, h = r.hauteur;
     Place(sNiveauHaut, {x + l * 0.05, y + h * 0.15});
     Place(sNiveauBas, {x + l * 0.05, y + h * 0.45});
     Place(sTremieVide, {x + l * 0.45, y + h * 0.35});
-    Place(sTrappeFermee, {x + l * 0.45, y + h * 0.45});
-    Place(sCouple, {x + l * 0.45, y + h * 0.75});
-    Place(sDisjoncteur, {x + l * 0.35, y + h * 0.75});
+    Place(sTrappeFermee, {x + l * 0.47, y + h * 0.42});
+    Place(sCouvercle, {x + l * 0.62, y + h * 0.56});
+    Place(sDisjoncteur, {x + l * 0.36, y + h * 0.97});
+    Place(sCouple, {x + l * 0.5, y + h * 0.97});
     Place(sBennePleine, {x + l * 0.9, y + h * 0.85});
-    Place(sBenne, {x + l * 0.9, y + h * 0.95});
-    Place(sCouvercle, {x + l * 0.45, y + h * 0.55});
+    Place(sBenne, {x + l * 0.7, y + h * 0.93});
     return true;
 }
 
