@@ -5,7 +5,9 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -233,7 +235,13 @@ QMenu* VueMachine::Menu(QPointF point, QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("menuForcage"));
     const QString designation = VersQString(controleur.Brochage().signaux[static_cast<std::size_t>(i)].designation);
-    menu->addSection(designation.isEmpty() ? s->nom : QStringLiteral("%1 : %2").arg(s->nom, designation));
+    const QString titre = designation.isEmpty() ? s->nom : QStringLiteral("%1 : %2").arg(s->nom, designation);
+    menu->addSection(titre);
+    // The style sizes a menu on its actions, not its section's title: the
+    // signal's whole designation must show.
+    QFont gras = menu->font();
+    gras.setBold(true);
+    menu->setMinimumWidth(QFontMetrics(gras).horizontalAdvance(titre) + 4 * menu->style()->pixelMetric(QStyle::PM_MenuHMargin) + 24);
     auto fait = [this](bool ok, const QString& erreur) {
         if (!ok && !erreur.isEmpty())
             emit Message(erreur);

@@ -807,6 +807,12 @@ TEST_F(FenetreMachine, AForcedSensorIsShownLoggedAndReleased)
             actions << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)"));
     EXPECT_EQ(actions.mid(actions.size() - 3), (QStringList{QStringLiteral("Forcer à 1"), QStringLiteral("Forcer à 0"),
                                                             QStringLiteral("Libérer")}));
+    // Its title names the signal in full: the menu is wide enough for it.
+    const QString titre = QStringLiteral("a1 : Chariot à droite");
+    EXPECT_EQ(menu->actions().front()->text(), titre);
+    QFont gras = menu->font();
+    gras.setBold(true);
+    EXPECT_GT(menu->sizeHint().width(), QFontMetrics(gras).horizontalAdvance(titre) + 20);
     EXPECT_EQ(Vue().Menu(Vue().PointDe("AV"), nullptr), nullptr) << "no menu for an output";
     menu->actions().back()->trigger();
     EXPECT_FALSE(c.EstForce(Indice("a1")));
