@@ -191,7 +191,13 @@ TEST(Liaisons, NoEditLeavesABarCountingABranchThatIsGone)
             EXPECT_FALSE(e.Signale()) << NomBarre(g, e) << ": " << e.compte << " links, " << e.branches << " branches";
         EXPECT_EQ(ecarts.size(), 0u);
         if (geste.dx == 0) {
+            // What undo keeps of the deletion gives the same recovery.
+            Grafcet h;
+            ASSERT_TRUE(h.RestaureEtatEdition(g.EtatEdition()));
+            h.Recupere();
+            EXPECT_TRUE(EcartsLiaisons(h).empty());
             g.Recupere();
+            EXPECT_EQ(h.EtatEdition(), g.EtatEdition());
             EXPECT_EQ(g.Symboles().size(), elements);
             EXPECT_TRUE(EcartsLiaisons(g).empty());
             for (const auto& s : g.Symboles()) {
