@@ -167,7 +167,7 @@ void Grafcet::RameneLiaisons(const ExcesLiaisons& avant, bool retenir)
             }
         }
         const int compte = BranchesDeBarre(*this, *s) + garde;
-        while (s->LNbLiaison() > compte && s->LNbLiaison() > 0) {
+        while (s->LNbLiaison() > compte) {
             const int droite = s->LRect().right;
             s->ELiaison(TPoint(droite, s->LY()));
             if (retenir)

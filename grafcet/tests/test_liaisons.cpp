@@ -201,10 +201,12 @@ TEST(Liaisons, NoEditLeavesABarCountingABranchThatIsGone)
             EXPECT_EQ(g.Symboles().size(), elements);
             EXPECT_TRUE(EcartsLiaisons(g).empty());
             for (const auto& s : g.Symboles()) {
-                if (s->LType() == DIV_ET || s->LType() == CONV_ET)
+                if (s->LType() == DIV_ET || s->LType() == CONV_ET) {
                     EXPECT_EQ(s->LRect().right, 202);
-                if (s->LType() == DIV_OU || s->LType() == CONV_OU)
+                }
+                if (s->LType() == DIV_OU || s->LType() == CONV_OU) {
                     EXPECT_EQ(s->LRect().right, 200);
+                }
             }
         }
     }

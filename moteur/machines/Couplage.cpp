@@ -303,18 +303,15 @@ Moteur::Resultat Couplage::Applique()
         LitSorties();
         return Moteur::Resultat::Stable;
     }
+    // Step by step, the chart does not evolve on the change: the caller
+    // fires each evolution.
     Moteur::Resultat r = Moteur::Resultat::Stable;
-    if (pasAPas) {
-        EcritEntrees();
-        LitSorties();
-        Observe(false);
-        return r;
-    }
-    if (EcritEntrees() || !moteur.Stable())
+    const bool change = EcritEntrees();
+    if (!pasAPas && (change || !moteur.Stable()))
         r = moteur.Stabilise();
     LitSorties();
     Observe(false);
-    if (instant && r == Moteur::Resultat::Stable)
+    if (instant && !pasAPas && r == Moteur::Resultat::Stable)
         instant(moteur.Maintenant());
     return r;
 }
