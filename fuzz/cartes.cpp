@@ -1,6 +1,6 @@
 // The card list (LISTE.CAR) of a data directory.
 #include "Commun.h"
-#include "cible/ListeCartes.h"
+#include "pop/ListeCartes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {

@@ -48,6 +48,7 @@ Moteur::Moteur(Programme p) : programme(std::move(p))
     analogiques.assign(std::max<std::size_t>(CANAL_UNIQUE + 1, programme.tailleAnalogiques), 0);
     sorties.assign(std::max(PORTS, programme.tailleSorties), 0);
     sortiesMemorisees.assign(sorties.size(), 0);
+    sortiesContinues.assign(sorties.size(), 0);
     sortiesAnalogiques.assign(analogiques.size(), 0);
     memoire.assign(std::max(PORTS, programme.tailleMemoire), 0);
     bitsContinus.assign(memoire.size(), 0);
@@ -93,6 +94,7 @@ void Moteur::Reinitialise()
     std::fill(changeA.begin(), changeA.end(), 0);
     std::fill(sorties.begin(), sorties.end(), 0);
     std::fill(sortiesMemorisees.begin(), sortiesMemorisees.end(), 0);
+    std::fill(sortiesContinues.begin(), sortiesContinues.end(), 0);
     std::fill(sortiesAnalogiques.begin(), sortiesAnalogiques.end(), 0);
     std::fill(memoire.begin(), memoire.end(), 0);
     std::fill(bitsContinus.begin(), bitsContinus.end(), 0);
@@ -327,6 +329,8 @@ bool Moteur::Franchit()
         return false;
     }
     std::sort(franchissables.begin(), franchissables.end());
+    if (avantEvolution)
+        avantEvolution();
 
     Evolution ev;
     ev.temps = maintenant;
@@ -437,7 +441,7 @@ Temps Moteur::ProchaineEcheance() const
     return prochaine;
 }
 
-Moteur::Resultat Moteur::Avance(Temps t)
+Moteur::Resultat Moteur::Approche(Temps t)
 {
     if (!erreur.empty())
         return Resultat::SansFin;
@@ -446,19 +450,29 @@ Moteur::Resultat Moteur::Avance(Temps t)
         if (r != Resultat::Stable)
             return r;
     }
-    for (;;) {
-        const Temps e = ProchaineEcheance();
-        if (e < 0 || e > t)
-            break;
+    Temps e = ProchaineEcheance();
+    while (e >= 0 && e < t) {
         maintenant = e;
         stable = false;
         const Resultat r = Stabilise();
         if (r != Resultat::Stable)
             return r;
+        e = ProchaineEcheance();
     }
-    if (t > maintenant)
+    if (t > maintenant) {
         maintenant = t;
+        if (e == t)
+            stable = false;
+    }
     return Resultat::Stable;
+}
+
+Moteur::Resultat Moteur::Avance(Temps t)
+{
+    const Resultat r = Approche(t);
+    if (r != Resultat::Stable || stable)
+        return r;
+    return Stabilise();
 }
 
 // ---- actions
@@ -474,6 +488,8 @@ void Moteur::ExecuteActivation(std::uint32_t etape)
                 auto& s = sortiesMemorisees[o.indice];
                 s = o.valeur != 0 ? static_cast<std::uint8_t>(s | o.masque)
                                   : static_cast<std::uint8_t>(s & ~o.masque);
+                // Carried out now, even in a transient step.
+                sorties[o.indice] = static_cast<std::uint8_t>(s | sortiesContinues[o.indice]);
             }
             break;
         case Ordre::Genre::BitMemorise:
@@ -528,7 +544,7 @@ void Moteur::ExecuteActivation(std::uint32_t etape)
 
 bool Moteur::EmetContinues()
 {
-    std::copy(sortiesMemorisees.begin(), sortiesMemorisees.end(), sorties.begin());
+    std::fill(sortiesContinues.begin(), sortiesContinues.end(), 0);
     anciensBits.clear();
     for (auto i : octetsContinus) {
         anciensBits.emplace_back(i, bitsContinus[i]);
@@ -542,8 +558,8 @@ bool Moteur::EmetContinues()
             if (!o.Continu() || !Condition(o))
                 continue;
             if (o.genre == Ordre::Genre::Sortie) {
-                if (o.indice < sorties.size())
-                    sorties[o.indice] = static_cast<std::uint8_t>(sorties[o.indice] | o.masque);
+                if (o.indice < sortiesContinues.size())
+                    sortiesContinues[o.indice] = static_cast<std::uint8_t>(sortiesContinues[o.indice] | o.masque);
             } else if (o.indice < bitsContinus.size()) {
                 if (bitsContinus[o.indice] == 0)
                     octetsContinus.push_back(o.indice);
@@ -551,6 +567,8 @@ bool Moteur::EmetContinues()
             }
         }
     }
+    for (std::size_t i = 0; i < sorties.size(); ++i)
+        sorties[i] = static_cast<std::uint8_t>(sortiesMemorisees[i] | sortiesContinues[i]);
     bool change = false;
     for (const auto& [i, avant] : anciensBits)
         change = change || bitsContinus[i] != avant;

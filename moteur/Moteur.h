@@ -76,11 +76,20 @@ public:
     // Moves simulated time forward to t, evolving to stability at every
     // instant where a step timer expires on the way, then at t.
     Resultat Avance(Temps t);
+    // The first half of Avance: evolves at every expiry strictly before t,
+    // then sets the time to t without evolving. A timer that runs out at t
+    // leaves the situation unstable, so that the inputs the caller writes
+    // at t and that timer are seen together by the next Stabilise: events
+    // of one instant are applied together, whatever their source.
+    Resultat Approche(Temps t);
     // The next instant after now where a timer of an active step expires;
     // -1 when none will.
     Temps ProchaineEcheance() const;
     // Receives every evolution as it happens.
     void SurEvolution(std::function<void(const Evolution&)> f) { observateur = std::move(f); }
+    // Called just before each evolution, the situation it leaves still in
+    // place: a trace shows a start-up situation that is itself transient.
+    void AvantEvolution(std::function<void()> f) { avantEvolution = std::move(f); }
 
     // ---- state ----
     Temps Maintenant() const { return maintenant; }
@@ -147,6 +156,7 @@ private:
     bool stable = false;
     std::string erreur;
     std::function<void(const Evolution&)> observateur;
+    std::function<void()> avantEvolution;
 
     std::vector<char> actif;
     std::vector<std::uint32_t> actives;
@@ -158,7 +168,10 @@ private:
 
     std::vector<std::uint8_t> entrees, entreesAvant;
     std::vector<std::int32_t> analogiques;
-    std::vector<std::uint8_t> sorties, sortiesMemorisees;
+    // The outputs seen from outside: the stored ones as they are now, or'ed
+    // with the continuous ones of the last stable situation (held through
+    // transient situations).
+    std::vector<std::uint8_t> sorties, sortiesMemorisees, sortiesContinues;
     std::vector<std::int32_t> sortiesAnalogiques;
     std::vector<std::uint8_t> memoire, memoireAvant, bitsContinus;
     std::vector<std::uint16_t> octetsContinus;

@@ -196,24 +196,44 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
         return;
     const moteur::Temps cible = moteur->Maintenant() + dt;
     while (rejeu < aRejouer.size() && aRejouer[rejeu].temps <= cible) {
-        const EvenementRejoue ev = aRejouer[rejeu++];
-        if (ev.temps > moteur->Maintenant() && !Controle(Avance(ev.temps))) {
-            emit EtatChange();
-            return;
-        }
-        if (ev.fin) {
+        // The events of one instant are applied together with the sensors
+        // and the timers of that instant, then the chart evolves once.
+        const moteur::Temps t = aRejouer[rejeu].temps;
+        if (aRejouer[rejeu].fin) {
             // The scenario ends the run here.
+            if (!Controle(Avance(t))) {
+                emit EtatChange();
+                return;
+            }
             horloge.stop();
             ArreteRejeu();
             emit RejeuTermine();
             emit EtatChange();
             return;
         }
-        if (couplage || ev.genre != moteur::Evenement::Genre::Valeur)
-            OperationMachine(ev.genre, ev.signal, ev.valeur, true, nullptr);
-        else
-            Applique(ev.signal, ev.valeur, true);
-        if (!pasAPas && !Controle(moteur->Stabilise())) {
+        if (!Controle(Approche(t))) {
+            emit EtatChange();
+            return;
+        }
+        if (couplage)
+            couplage->DebutLot();
+        const std::size_t debut = rejeu;
+        for (; rejeu < aRejouer.size() && aRejouer[rejeu].temps == t && !aRejouer[rejeu].fin; ++rejeu) {
+            const EvenementRejoue& ev = aRejouer[rejeu];
+            if (couplage || ev.genre != moteur::Evenement::Genre::Valeur)
+                OperationMachine(ev.genre, ev.signal, ev.valeur, true, nullptr);
+            else
+                Applique(ev.signal, ev.valeur, true);
+        }
+        const moteur::Moteur::Resultat r = couplage ? couplage->FinLot()
+                                           : pasAPas ? moteur::Moteur::Resultat::Stable
+                                                     : moteur->Stabilise();
+        // The machine's inputs reach the engine at the end of the batch:
+        // the panels and the timing chart see them then, at t.
+        if (couplage)
+            for (std::size_t k = debut; k < rejeu; ++k)
+                emit EntreeChangee(aRejouer[k].signal, Valeur(aRejouer[k].signal));
+        if (!Controle(r)) {
             emit EtatChange();
             return;
         }
@@ -229,6 +249,11 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
 moteur::Moteur::Resultat ControleurExecution::Avance(moteur::Temps t)
 {
     return couplage ? couplage->Avance(t) : moteur->Avance(t);
+}
+
+moteur::Moteur::Resultat ControleurExecution::Approche(moteur::Temps t)
+{
+    return couplage ? couplage->Approche(t) : moteur->Approche(t);
 }
 
 bool ControleurExecution::Controle(moteur::Moteur::Resultat r)
@@ -337,11 +362,14 @@ bool ControleurExecution::OperationMachine(moteur::Evenement::Genre genre, int s
         ev.valeur = genre == moteur::Evenement::Genre::Libere ? 0 : valeur;
         enregistres.push_back(ev);
     }
-    // Inputs no part binds change without a sensor event.
-    emit EntreeChangee(signal, Valeur(signal));
+    // Inputs no part binds change without a sensor event. In a batch, the
+    // engine's inputs are written at its end (see AvanceDe).
+    if (!couplage->EnLot())
+        emit EntreeChangee(signal, Valeur(signal));
     // The coupling evolved the engine (step by step, the change waits for
-    // "Pas à pas"); an unending evolution stops the run.
-    if (!Bloque() && !pasAPas)
+    // "Pas à pas"; in a batch, for its end); an unending evolution stops
+    // the run.
+    if (!Bloque() && !pasAPas && !couplage->EnLot())
         Controle(moteur->Stable() ? moteur::Moteur::Resultat::Stable : moteur->Stabilise());
     return true;
 }

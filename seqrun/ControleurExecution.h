@@ -136,6 +136,8 @@ private:
     void Applique(int signal, std::int32_t valeur, bool enregistre);
     std::string NomUtf8(int signal) const;
     moteur::Moteur::Resultat Avance(moteur::Temps t);
+    // Avance without the evolution at t: the events of t come next.
+    moteur::Moteur::Resultat Approche(moteur::Temps t);
     bool Entree(int signal) const;
     // A machine operation done now, recorded when `enregistre`.
     bool OperationMachine(moteur::Evenement::Genre genre, int signal, std::int32_t valeur, bool enregistre,

@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <set>
-#include <tuple>
 
 #include "Attente.h"
 #include "ControleurExecution.h"
@@ -16,14 +14,6 @@
 using moteur::Signal;
 
 namespace {
-
-int RangBit(int masque)
-{
-    for (int i = 0; i < 8; ++i)
-        if (masque == (1 << i))
-            return i;
-    return 0;
-}
 
 // Commands kept on screen: the most recent ones.
 constexpr int COMMANDES_MONTREES = 50;
@@ -159,55 +149,16 @@ void PanneauSorties::Reconstruit()
     // The memories the program reads or writes, in number order.
     const moteur::Moteur* m = controleur.Moteur();
     if (m) {
-        std::set<std::tuple<int, int, int>> vues; // genre, index, mask
-        const moteur::Programme& p = m->LProgramme();
-        auto ajouteTerme = [&](const moteur::Terme& t) {
-            using G = moteur::Terme::Genre;
-            if (t.genre == G::Bit)
-                vues.insert({1, t.indice, t.masque});
-            else if (t.genre == G::Memoire) {
-                vues.insert({0, t.indice, 0});
-                if (t.comparandVariable)
-                    vues.insert({0, t.valeur, 0});
-            } else if (t.genre == G::Mot)
-                vues.insert({2, t.indice, 0});
-        };
-        auto ajouteEquation = [&](const moteur::Equation& e) {
-            for (const auto& produit : e.produits)
-                for (const auto& t : produit)
-                    ajouteTerme(t);
-        };
-        for (const auto& e : p.receptivites)
-            ajouteEquation(e);
-        for (const auto& e : p.conditions)
-            ajouteEquation(e);
-        for (const auto& ordres : p.actions)
-            for (const moteur::Ordre& o : ordres) {
-                using G = moteur::Ordre::Genre;
-                if (o.genre == G::Bit || o.genre == G::BitMemorise)
-                    vues.insert({1, o.indice, o.masque});
-                else if (o.genre == G::Memoire) {
-                    vues.insert({0, o.indice, 0});
-                    if (o.source == 3)
-                        vues.insert({0, o.valeur, 0});
-                } else if (o.genre == G::Mot) {
-                    vues.insert({2, o.indice, 0});
-                    if (o.source == 3)
-                        vues.insert({2, o.valeur, 0});
-                }
-            }
         const QString titres[3] = {QStringLiteral("Octets"), QStringLiteral("Bits"), QStringLiteral("Mots")};
         QTreeWidgetItem* groupes[3] = {};
-        for (const auto& [genre, indice, masque] : vues) {
+        for (const moteur::CaseMemoire& c : moteur::CasesMemoire(m->LProgramme())) {
+            const auto genre = static_cast<std::size_t>(c.genre);
             if (!groupes[genre]) {
                 groupes[genre] = new QTreeWidgetItem(memoires, QStringList{titres[genre]});
                 groupes[genre]->setExpanded(true);
             }
-            QString nom = genre == 0   ? QStringLiteral("m%1").arg(indice)
-                          : genre == 1 ? QStringLiteral("b%1").arg(indice * 8 + RangBit(masque))
-                                       : QStringLiteral("w%1").arg(indice);
-            auto* item = new QTreeWidgetItem(groupes[genre], QStringList{nom, QString()});
-            cases.push_back({static_cast<Genre>(genre), indice, masque, item});
+            auto* item = new QTreeWidgetItem(groupes[genre], QStringList{QString::fromStdString(c.Nom()), QString()});
+            cases.push_back({c, item});
         }
         commandes = new QTreeWidgetItem(memoires, QStringList{QStringLiteral("Commandes à la partie opérative")});
         commandes->setFirstColumnSpanned(true);
@@ -230,13 +181,7 @@ void PanneauSorties::Actualise()
             s.valeur->setText(QString::number(v));
     }
     for (const Memoire& c : cases) {
-        const auto i = static_cast<std::uint16_t>(c.indice);
-        QString v;
-        switch (c.genre) {
-        case Genre::Octet: v = QString::number(m->LitOctet(i)); break;
-        case Genre::Bit: v = QString::number(m->LitBit(i, static_cast<std::uint8_t>(c.masque)) ? 1 : 0); break;
-        case Genre::Mot: v = QString::number(m->LitMot(i)); break;
-        }
+        const QString v = QString::number(c.memoire.Valeur(*m));
         if (c.item->text(1) != v)
             c.item->setText(1, v);
     }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "Memoires.h"
 #include "seqrun_export.h"
 
 class ControleurExecution;
@@ -44,11 +45,8 @@ private:
         Lampe* lampe = nullptr;
         QLabel* valeur = nullptr;
     };
-    enum class Genre { Octet, Bit, Mot };
     struct Memoire {
-        Genre genre;
-        int indice;
-        int masque;
+        moteur::CaseMemoire memoire;
         QTreeWidgetItem* item;
     };
 

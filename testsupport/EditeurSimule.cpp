@@ -118,3 +118,34 @@ void DessineCycle(Grafcet& g, const char* r0, const char* r1, const char* action
     g.MString(TPoint(120, 100), actions);
     g.NumEtape();
 }
+
+void DessineDivergenceOu(Grafcet& g, const std::array<const char*, 6>& r, const std::array<const char*, 5>& a)
+{
+    EditeurSimule ed(g);
+    ed.Clic(ETAPE_INITIALE, TPoint(100, 40));
+    ed.Clic(ETAPE, TPoint(100, 70));
+    ed.Clic(DIV_OU, TPoint(100, 116));
+    ed.Clic(ETAPE, TPoint(100, 126));
+    ed.Branche(ETAPE, TPoint(100, 122), TPoint(170, 133));
+    ed.Clic(CONV_OU, TPoint(100, 168));
+    ed.Relie(TPoint(100, 188), TPoint(170, 168));
+    ed.Clic(ETAPE, TPoint(100, 190));
+    ed.Clic(TRANSITION, TPoint(100, 235));
+    ed.Retour(TPoint(100, 248), TPoint(60, 0), TPoint(100, 40));
+    short n = 0;
+    for (const auto& s : g.Symboles()) {
+        if (s->LType() == ETAPE || s->LType() == ETAPE_INITIALE)
+            s->MNumero(++n);
+    }
+    const TPoint transitions[] = {{100, 80}, {100, 129}, {170, 129}, {100, 175}, {170, 175}, {100, 227}};
+    for (std::size_t k = 0; k < r.size(); ++k)
+        g.MString(transitions[k], r[k]);
+    const TPoint blocs[] = {{120, 60}, {120, 100}, {120, 150}, {190, 150}, {120, 200}};
+    for (std::size_t k = 0; k < a.size(); ++k)
+        g.MString(blocs[k], a[k]);
+}
+
+void DessineChienDeGarde(Grafcet& g)
+{
+    DessineDivergenceOu(g, {"dcy.a0", "a1", "t/x2/4.\xAF" "a1", "a0", "dcy", "1"}, {"", "AVANCE|", "RECULE|", "", ""});
+}

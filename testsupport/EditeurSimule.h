@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "Grafcet.h"
 
 // Drives a diagram container the way the editor's mouse handlers do: each
@@ -34,3 +36,15 @@ private:
 // transition back to 10 by a return link; receptivities r0 and r1, the
 // actions on step 20. Drawn through the clicks above.
 void DessineCycle(Grafcet& g, const char* r0, const char* r1, const char* actions);
+
+// An OR divergence under step 2, its branches meeting again at step 5:
+// 1 (initial) -r[0]-> 2, then r[1] -> 3 -r[3]-> or r[2] -> 4 -r[4]->, both
+// into 5, and 5 -r[5]-> back to 1. Steps numbered 1 to 5; a[k] the actions
+// of step k + 1. Drawn through the clicks above.
+void DessineDivergenceOu(Grafcet& g, const std::array<const char*, 6>& r, const std::array<const char*, 5>& a);
+
+// The carriage's cycle with a watchdog, for the factory "Chariot": 1 -dcy.a0->
+// 2 AVANCE, then a1 -> 3 RECULE -a0->, or the watchdog t/x2/4.not a1 -> 4
+// -dcy->, both into 5, which goes back to 1 at once. The cart reaches a1
+// exactly when the 4 s run out.
+void DessineChienDeGarde(Grafcet& g);

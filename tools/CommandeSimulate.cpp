@@ -16,6 +16,7 @@
 #include "platform/Reglages.h"
 #include "Commandes.h"
 #include "Grafcet.h"
+#include "Memoires.h"
 #include "Moteur.h"
 #include "OptionsGeneration.h"
 #include "Programme.h"
@@ -29,7 +30,34 @@ namespace {
 
 const char* const USAGE_SIMULATE =
     "usage : veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] "
-    "[--fugaces] [--machine [MACHINE.txt]] FICHIER.gra\n";
+    "[--fugaces] [--entrees] [--transitions] [--memoires] [--machine [MACHINE.txt]] FICHIER.gra\n";
+
+const char* const AIDE_SIMULATE =
+    "\n"
+    "Génère le grafcet comme generate, puis l'exécute en temps simulé, piloté par un scénario\n"
+    "de changements d'entrées, et écrit une ligne « TEMPS<tab>ÉTAPES<tab>SORTIES » à chaque\n"
+    "changement de la situation stable.\n"
+    "\n"
+    "  --data DOSSIER      dossier de données (p_opera.lst) ; par défaut celui des réglages\n"
+    "  --card N            carte de commande ; --pop NOM : partie opérative\n"
+    "  --scenario FICHIER  lignes « TEMPS NOM=VALEUR », « TEMPS force NOM=VALEUR »,\n"
+    "                      « TEMPS libere NOM », « TEMPS fin » ; « - » : l'entrée standard\n"
+    "  --fugaces           une ligne « ~TEMPS » pour chaque situation transitoire traversée\n"
+    "  --entrees           une ligne « TEMPS<tab>entrée NOM=VALEUR » pour chaque entrée que\n"
+    "                      le scénario change\n"
+    "  --transitions       une colonne de plus : les transitions franchies pour atteindre la\n"
+    "                      situation (« T3,T7 », par rang comme dans le journal de la fenêtre\n"
+    "                      d'exécution ; « - » si aucune)\n"
+    "  --memoires          une colonne de plus : les octets, mots et bits de mémoire qui ont\n"
+    "                      changé, en hexadécimal comme les lit une réceptivité\n"
+    "                      (« m1=3 w2=012C b10=1 » ; « - » si aucun)\n"
+    "  --machine [FICHIER] la machine de la partie opérative (ou celle du fichier) donne les\n"
+    "                      capteurs\n"
+    "  -h, --help          cette aide\n"
+    "\n"
+    "Statut : 0 exécuté jusqu'au bout, 1 génération en échec, 2 arguments ou fichiers\n"
+    "inutilisables, 3 ligne de scénario inutilisable, 4 évolution sans fin, 5 machine\n"
+    "inutilisable.\n";
 
 // Exit statuses of simulate beyond the shared ones.
 constexpr int STATUT_SCENARIO = 3;
@@ -150,13 +178,32 @@ bool Lie(const moteur::Scenario& s, const moteur::Brochage& b, const std::string
     return true;
 }
 
+// What the trace adds to the default lines (each an option).
+struct Colonnes {
+    bool entrees = false;     // a line for each input the scenario changes
+    bool transitions = false; // the transitions fired to reach each situation
+    bool memoires = false;    // the memories that changed
+};
+
 // Prints the situation lines: the steps by their chart numbers, then the
-// macro-steps, entries and exits, and the logical outputs at 1.
+// macro-steps, entries and exits, and the logical outputs at 1; then the
+// columns asked for.
 class Journal {
 public:
-    Journal(const moteur::Moteur& m, const moteur::Brochage& b, std::vector<int> numeros)
-        : m(m), b(b), numeros(std::move(numeros))
+    Journal(const moteur::Moteur& m, const moteur::Brochage& b, std::vector<int> numeros, Colonnes c)
+        : m(m), b(b), numeros(std::move(numeros)), colonnes(c)
     {
+        if (colonnes.memoires) {
+            cases = moteur::CasesMemoire(m.LProgramme());
+            // Bytes, words, then bits, as a teacher reads them.
+            std::stable_sort(cases.begin(), cases.end(), [](const moteur::CaseMemoire& x, const moteur::CaseMemoire& y) {
+                auto ordre = [](moteur::CaseMemoire::Genre g) {
+                    return g == moteur::CaseMemoire::Genre::Octet ? 0 : g == moteur::CaseMemoire::Genre::Mot ? 1 : 2;
+                };
+                return ordre(x.genre) < ordre(y.genre);
+            });
+            vues.assign(cases.size(), 0); // the run starts with every memory at 0
+        }
     }
 
     std::string Situation() const
@@ -212,26 +259,85 @@ public:
         return s;
     }
 
-    // A stable situation: printed when it differs from the last line.
+    // Every evolution, transient or not: its transitions go to the next line.
+    void Evolution(const moteur::Evolution& ev)
+    {
+        if (colonnes.transitions)
+            franchies.insert(franchies.end(), ev.franchies.begin(), ev.franchies.end());
+    }
+
+    // Nothing printed yet: the start-up situation is still to come.
+    bool Vierge() const { return derniere.empty(); }
+
+    // A stable situation: printed when it differs from the last line (or,
+    // with the memories' column, when a memory changed).
     void Stable(moteur::Temps t)
     {
         const std::string s = Situation();
-        if (s != derniere)
-            std::cout << Secondes(t) << '\t' << s << '\n';
+        const std::string memo = Memoires(false);
+        if (s != derniere || (colonnes.memoires && memo != "-"))
+            Ecrit(Secondes(t), s);
         derniere = s;
+        franchies.clear();
     }
     // A transient situation (--fugaces): always printed.
     void Fugace(moteur::Temps t)
     {
         derniere = Situation();
-        std::cout << '~' << Secondes(t) << '\t' << derniere << '\n';
+        Ecrit('~' + Secondes(t), derniere);
+    }
+    // An input the scenario changes (--entrees), before the situation it
+    // leads to.
+    void Entree(moteur::Temps t, const std::string& label, std::int32_t valeur) const
+    {
+        if (colonnes.entrees)
+            std::cout << Secondes(t) << "\tentrée " << Cp1252VersUtf8(label) << '=' << valeur << '\n';
     }
 
 private:
+    void Ecrit(const std::string& temps, const std::string& situation)
+    {
+        std::cout << temps << '\t' << situation;
+        if (colonnes.transitions) {
+            std::cout << '\t';
+            if (franchies.empty())
+                std::cout << '-';
+            for (std::size_t i = 0; i < franchies.size(); ++i)
+                std::cout << (i ? "," : "") << 'T' << franchies[i];
+            franchies.clear();
+        }
+        if (colonnes.memoires)
+            std::cout << '\t' << Memoires(true);
+        std::cout << '\n';
+    }
+
+    // "m1=3 w2=012C b10=1": the memories that changed since the last line,
+    // in hexadecimal as a receptivity reads them; "-" when none did.
+    std::string Memoires(bool retiens)
+    {
+        std::string s;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::int32_t v = cases[i].Valeur(m);
+            if (v == vues[i])
+                continue;
+            char valeur[16];
+            const bool mot = cases[i].genre == moteur::CaseMemoire::Genre::Mot;
+            std::snprintf(valeur, sizeof valeur, mot ? "%04X" : "%X", static_cast<unsigned>(v));
+            s += (s.empty() ? "" : " ") + cases[i].Nom() + '=' + valeur;
+            if (retiens)
+                vues[i] = v;
+        }
+        return s.empty() ? "-" : s;
+    }
+
     const moteur::Moteur& m;
     const moteur::Brochage& b;
     std::vector<int> numeros;
+    Colonnes colonnes;
     std::string derniere;
+    std::vector<std::uint32_t> franchies;
+    std::vector<moteur::CaseMemoire> cases;
+    std::vector<std::int32_t> vues;
 };
 
 int SansFin(const moteur::Moteur& m)
@@ -341,10 +447,7 @@ int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, 
 int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machine, const moteur::Brochage& brochage,
                       const std::vector<EvenementLie>& actions, Journal& journal)
 {
-    moteur::Couplage c(m, std::move(machine), brochage);
-    if (!m.Erreur().empty())
-        return SansFin(m);
-    auto ligne = [](const moteur::EvenementMachine& e) {
+    auto ligne = [&journal](const moteur::EvenementMachine& e) {
         using G = moteur::EvenementMachine::Genre;
         const std::string nom = Cp1252VersUtf8(e.label);
         switch (e.genre) {
@@ -364,23 +467,29 @@ int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machin
             std::cout << Secondes(e.temps) << "\tfin de défaut " << e.piece << '\n';
             break;
         case G::Appui:
-            break; // the scenario's own line
+            journal.Entree(e.temps, e.label, e.valeur); // the scenario's own line, with --entrees
+            break;
         }
     };
     // The start state: the sensors as the machine starts, then the situation.
-    for (const moteur::EvenementMachine& e : c.Journal())
-        ligne(e);
+    moteur::Couplage c(m, std::move(machine), brochage, ligne);
+    if (!m.Erreur().empty())
+        return SansFin(m);
     journal.Stable(0);
-    c.SurEvenement(ligne);
     c.SurInstant([&journal](moteur::Temps t) { journal.Stable(t); });
 
     std::size_t i = 0;
     while (i < actions.size()) {
         const moteur::Temps t = actions[i].temps;
-        if (c.Avance(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
-            return SansFin(m);
-        if (actions[i].fin)
+        if (actions[i].fin) {
+            if (c.Avance(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
+                return SansFin(m);
             break;
+        }
+        // The sensors of t are written, then what the person does at t; the
+        // chart evolves once on both, with the timers of t.
+        if (c.Approche(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
+            return SansFin(m);
         c.DebutLot();
         for (; i < actions.size() && actions[i].temps == t && !actions[i].fin; ++i) {
             const EvenementLie& a = actions[i];
@@ -404,14 +513,26 @@ int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machin
 
 int CommandeSimulate(const std::vector<std::string>& args)
 {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << USAGE_SIMULATE << AIDE_SIMULATE;
+            return STATUT_OK;
+        }
+    }
     OptionsGeneration o;
     std::string fichierScenario;
     bool fugaces = false;
+    Colonnes colonnes;
     bool avecMachine = false;
     std::string fichierMachine;
     const std::vector<std::string> restants = OptionMachine(args, avecMachine, fichierMachine);
-    const int lu = LitOptionsGeneration(
-        restants, {{"--scenario", &fichierScenario}, {"--fugaces", nullptr, &fugaces}}, o);
+    const int lu = LitOptionsGeneration(restants,
+                                        {{"--scenario", &fichierScenario},
+                                         {"--fugaces", nullptr, &fugaces},
+                                         {"--entrees", nullptr, &colonnes.entrees},
+                                         {"--transitions", nullptr, &colonnes.transitions},
+                                         {"--memoires", nullptr, &colonnes.memoires}},
+                                        o);
     if (lu != STATUT_OK)
         return lu;
     if (o.diagramme.empty()) {
@@ -472,13 +593,19 @@ int CommandeSimulate(const std::vector<std::string>& args)
 
     moteur::Moteur m(std::move(programme));
     m.NommeEtapes(moteur::NumerosEtapes(g));
-    Journal journal(m, brochage, moteur::NumerosEtapes(g));
-    if (fugaces) {
+    Journal journal(m, brochage, moteur::NumerosEtapes(g), colonnes);
+    m.SurEvolution([&journal, fugaces](const moteur::Evolution& ev) {
+        journal.Evolution(ev);
         // Every firing that leaves the situation transient, whether an input
         // change or a timer expiry caused it.
-        m.SurEvolution([&journal](const moteur::Evolution& ev) {
-            if (!ev.stable)
-                journal.Fugace(ev.temps);
+        if (fugaces && !ev.stable)
+            journal.Fugace(ev.temps);
+    });
+    if (fugaces) {
+        // A start-up situation that something fires at once is transient too.
+        m.AvantEvolution([&journal, &m] {
+            if (journal.Vierge())
+                journal.Fugace(m.Maintenant());
         });
     }
 
@@ -489,33 +616,39 @@ int CommandeSimulate(const std::vector<std::string>& args)
         return SansFin(m);
     journal.Stable(0);
 
-    // Moves to t, stopping at every timer expiry on the way so that each
-    // stable situation is printed at its own millisecond.
-    auto avance = [&](moteur::Temps t) {
+    // Moves to t: every timer that runs out before t evolves the chart at
+    // its own millisecond, and each stable situation is printed there; at t
+    // the chart waits for the events of t.
+    auto approche = [&](moteur::Temps t) {
         for (;;) {
             const moteur::Temps e = m.ProchaineEcheance();
-            if (e < 0 || e > t || e <= m.Maintenant())
+            if (e < 0 || e >= t || e <= m.Maintenant())
                 break;
             if (m.Avance(e) == moteur::Moteur::Resultat::SansFin)
                 return false;
             journal.Stable(m.Maintenant());
         }
-        if (t > m.Maintenant() && m.Avance(t) == moteur::Moteur::Resultat::SansFin)
-            return false;
-        journal.Stable(m.Maintenant());
-        return true;
+        return m.Approche(t) != moteur::Moteur::Resultat::SansFin;
     };
 
     std::size_t i = 0;
     while (i < actions.size()) {
         const moteur::Temps t = actions[i].temps;
-        if (!avance(t))
+        if (!approche(t))
             return SansFin(m);
-        if (actions[i].fin)
+        if (actions[i].fin) {
+            if (!m.Stable() && m.Stabilise() == moteur::Moteur::Resultat::SansFin)
+                return SansFin(m);
+            journal.Stable(m.Maintenant());
             break;
-        // Events of the same time are applied together, then the chart evolves.
-        for (; i < actions.size() && actions[i].temps == t && !actions[i].fin; ++i)
-            brochage.Ecrit(m, *actions[i].signal, actions[i].valeur);
+        }
+        // The events of the same time are applied together, with the timers
+        // that run out at that time, then the chart evolves.
+        for (; i < actions.size() && actions[i].temps == t && !actions[i].fin; ++i) {
+            const EvenementLie& a = actions[i];
+            journal.Entree(t, a.signal->label, a.valeur);
+            brochage.Ecrit(m, *a.signal, a.valeur);
+        }
         if (m.Stabilise() == moteur::Moteur::Resultat::SansFin)
             return SansFin(m);
         journal.Stable(m.Maintenant());

@@ -13,7 +13,8 @@ const char* const USAGE =
     "        veldra-cli generate [--data DOSSIER] [--card N] [--pop NOM] [-o FICHIER] FICHIER.gra\n"
     "        veldra-cli svg [--zoom Z] [-o FICHIER] FICHIER.gra\n"
     "        veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] [--fugaces]\n"
-    "                            [--machine [MACHINE.txt]] FICHIER.gra\n";
+    "                            [--entrees] [--transitions] [--memoires] [--machine [MACHINE.txt]] FICHIER.gra\n"
+    "        veldra-cli simulate --help\n";
 
 } // namespace
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv)
     if (args.empty()) {
         std::cerr << USAGE;
         return STATUT_USAGE;
+    }
+    if (args.front() == "--help" || args.front() == "-h") {
+        std::cout << USAGE;
+        return STATUT_OK;
     }
     const std::string commande = args.front();
     args.erase(args.begin());

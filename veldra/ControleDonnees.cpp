@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "cible/ListeCartes.h"
+#include "pop/ListeCartes.h"
 #include "io/EcritureSure.h"
 #include "platform/Reglages.h"
 #include "pop/FichierPop.h"

@@ -50,8 +50,10 @@ struct Couplage::Interne {
     std::vector<std::uint32_t> etapesDernieres;
 };
 
-Couplage::Couplage(Moteur& m, std::unique_ptr<Machine> mach, Brochage b)
-    : moteur(m), machine(std::move(mach)), brochage(std::move(b)), interne(std::make_unique<Interne>())
+Couplage::Couplage(Moteur& m, std::unique_ptr<Machine> mach, Brochage b,
+                   std::function<void(const EvenementMachine&)> obs)
+    : moteur(m), machine(std::move(mach)), brochage(std::move(b)), interne(std::make_unique<Interne>()),
+      observateur(std::move(obs))
 {
     if (!machine)
         machine = std::make_unique<Machine>();
@@ -235,9 +237,21 @@ void Couplage::Observe(bool debut)
     in.etapesDernieres = std::move(etapes);
 }
 
-Moteur::Resultat Couplage::Avance(Temps t)
+Moteur::Resultat Couplage::TermineInstant()
 {
-    Moteur::Resultat r = moteur.Stable() ? Moteur::Resultat::Stable : moteur.Stabilise();
+    enAttente = false;
+    const Moteur::Resultat r = moteur.Stable() ? Moteur::Resultat::Stable : moteur.Stabilise();
+    Observe(false);
+    if (instant && r == Moteur::Resultat::Stable)
+        instant(moteur.Maintenant());
+    return r;
+}
+
+Moteur::Resultat Couplage::Approche(Temps t)
+{
+    Moteur::Resultat r = enAttente              ? TermineInstant()
+                         : moteur.Stable()      ? Moteur::Resultat::Stable
+                                                : moteur.Stabilise();
     while (r == Moteur::Resultat::Stable && moteur.Maintenant() < t) {
         const Temps maintenant = moteur.Maintenant();
         LitSorties();
@@ -252,17 +266,26 @@ Moteur::Resultat Couplage::Avance(Temps t)
             dt = std::min(dt, e - maintenant);
         for (std::size_t i = 0; i < machine->NbPieces(); ++i)
             machine->LaPiece(i).Evolue(dt);
-        // Timers expiring at the new instant evolve the chart first, with the
-        // inputs as they were; the sensors then change at that same instant.
-        r = moteur.Avance(maintenant + dt);
+        // No timer runs out before the new instant: the engine only moves
+        // to it. Its sensors are written first, then it evolves once with
+        // them and with the timers that run out there.
+        r = moteur.Approche(maintenant + dt);
         if (r != Moteur::Resultat::Stable)
             break;
-        if (EcritEntrees())
-            r = moteur.Stabilise();
-        Observe(false);
-        if (instant && r == Moteur::Resultat::Stable)
-            instant(moteur.Maintenant());
+        EcritEntrees();
+        enAttente = true;
+        if (moteur.Maintenant() == t)
+            break;
+        r = TermineInstant();
     }
+    return r;
+}
+
+Moteur::Resultat Couplage::Avance(Temps t)
+{
+    Moteur::Resultat r = Approche(t);
+    if (r == Moteur::Resultat::Stable && enAttente)
+        r = TermineInstant();
     LitSorties();
     return r;
 }
@@ -304,7 +327,9 @@ Moteur::Resultat Couplage::Applique()
         return Moteur::Resultat::Stable;
     }
     // Step by step, the chart does not evolve on the change: the caller
-    // fires each evolution.
+    // fires each evolution. Otherwise this evolves the instant Approche
+    // left waiting, with the change.
+    enAttente = false;
     Moteur::Resultat r = Moteur::Resultat::Stable;
     const bool change = EcritEntrees();
     if (!pasAPas && (change || !moteur.Stable()))
@@ -424,6 +449,7 @@ std::vector<std::string> Couplage::Forces() const
 void Couplage::Reinitialise()
 {
     journal.clear();
+    enAttente = false;
     machine->Reinitialise();
     for (auto& [label, libre] : interne->libres)
         libre.force = false;

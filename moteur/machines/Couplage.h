@@ -16,8 +16,9 @@
 // sensors back as the engine's inputs.
 //
 // Timing: the machine moves in whole milliseconds. At an instant T the
-// engine first evolves with the inputs of T; the outputs it then holds drive
-// the parts from T to the next instant. A sensor changes exactly at the
+// sensors of T are written, then the engine evolves once with them and with
+// the timers that run out at T, seen together; the outputs it then holds
+// drive the parts from T to the next instant. A sensor changes exactly at the
 // millisecond its part's physics say (a cart whose travel takes 4 s, driven
 // from 0, reaches its front sensor at 4000, not 3999), and the engine
 // evolves at that same millisecond. Long steady stretches are skipped in one
@@ -67,8 +68,10 @@ class MOTEUR_EXPORT Couplage {
 public:
     // The engine is the caller's; it outlives the coupling. The machine's
     // start sensors are written to the engine's inputs and the engine is
-    // stabilised at its current time.
-    Couplage(Moteur& moteur, std::unique_ptr<Machine> machine, Brochage brochage);
+    // stabilised at its current time; `observateur` (see SurEvenement)
+    // receives the start sensors before that first evolution.
+    Couplage(Moteur& moteur, std::unique_ptr<Machine> machine, Brochage brochage,
+             std::function<void(const EvenementMachine&)> observateur = {});
     ~Couplage();
 
     Moteur& LeMoteur() { return moteur; }
@@ -81,6 +84,14 @@ public:
     // now). Returns the engine's result; on an unending evolution the run
     // stops where it was found.
     Moteur::Resultat Avance(Temps t);
+    // Avance without the last evolution: every instant before t is evolved;
+    // at t the parts have moved and their sensors are written, and the chart
+    // waits for what the caller does at t (DebutLot ... FinLot, Appuie...),
+    // so that the sensors, the person's changes and the timers of t are
+    // evolved together. Avance, or any gesture, then evolves that instant.
+    Moteur::Resultat Approche(Temps t);
+    // Between DebutLot and FinLot (the gestures wait for FinLot).
+    bool EnLot() const { return lot; }
 
     // What a person does, now: a button pressed (1) or released (0), a switch
     // put (0/1), an analog input of the panel set. `label`: bytes of the
@@ -138,6 +149,8 @@ private:
     // the slot bound to it (if any).
     bool Geste(const std::string& label, std::int32_t& valeur, Machine::Liaison& l, std::string* erreur);
     Moteur::Resultat Applique();
+    // Evolves the instant Approche left waiting and tells it.
+    Moteur::Resultat TermineInstant();
 
     struct Interne;
     Moteur& moteur;
@@ -148,6 +161,7 @@ private:
     std::function<void(Temps)> instant;
     bool lot = false;
     bool pasAPas = false;
+    bool enAttente = false; // Approche left the engine at an instant not yet evolved
     std::vector<EvenementMachine> journal;
     EnregistrementDeplacement deplacements;
 };

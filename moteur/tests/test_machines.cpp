@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Brochage.h"
+#include "EditeurSimule.h"
 #include "Grafcet.h"
 #include "Moteur.h"
 #include "Programme.h"
@@ -507,11 +508,16 @@ struct Chariot {
     std::unique_ptr<Couplage> c;
     std::vector<std::string> trace;
 
-    Chariot()
+    // `dessine` draws another chart over the same operative part.
+    explicit Chariot(void (*dessine)(Grafcet&) = nullptr)
     {
-        LectureDiagramme lecture(std::string(VELDRA_DATA) + "/examples/aller-retour.gra");
-        EXPECT_EQ(lecture.Ouvre(true), LectureDiagramme::Acces::Ouvert);
-        EXPECT_EQ(lecture.Lit(g), LectureDiagramme::Resultat::Complet);
+        if (dessine) {
+            dessine(g);
+        } else {
+            LectureDiagramme lecture(std::string(VELDRA_DATA) + "/examples/aller-retour.gra");
+            EXPECT_EQ(lecture.Ouvre(true), LectureDiagramme::Acces::Ouvert);
+            EXPECT_EQ(lecture.Lit(g), LectureDiagramme::Resultat::Complet);
+        }
         POpera pop(0, std::string("Chariot"), VELDRA_DONNEES);
         const ResultatGeneration r = GenereProgramme(g, 0, "Chariot", pop);
         EXPECT_TRUE(r.reussi);
@@ -579,6 +585,40 @@ TEST(Couplage, CartCycleSensorsChangeAtTheExactMillisecond)
     EXPECT_EQ(d.echantillons[1].etapes, std::vector<std::uint32_t>{1});
     // A long idle stretch costs nothing: no event, no sample after 9000.
     EXPECT_EQ(ch.c->Maintenant(), 60000);
+}
+
+TEST(Couplage, SensorsPressesAndTimersOfOneInstantAreEvolvedTogether)
+{
+    // The watchdog t/x2/4.not a1 runs out at 5000, when the cart reaches a1:
+    // the chart sees a1 with the timer and goes back (step 3), never to the
+    // watchdog's step 4.
+    Chariot ch(DessineChienDeGarde);
+    ch.c->Avance(1000);
+    ASSERT_TRUE(ch.c->Appuie("dcy", 1));
+    ch.c->Appuie("dcy", 0);
+    ch.c->Avance(5000);
+    EXPECT_EQ(ch.Etapes(), "3");
+    ch.c->Avance(9000);
+    EXPECT_EQ(ch.Etapes(), "1");
+    for (const std::string& l : ch.trace)
+        EXPECT_EQ(l.find("étapes 4"), std::string::npos) << l;
+
+    // Approche stops at the instant with its sensors written and the chart
+    // not yet evolved; what a person does there is evolved with them.
+    Chariot ar(DessineChienDeGarde);
+    ar.c->Avance(1000);
+    ar.c->Appuie("dcy", 1);
+    ar.c->Appuie("dcy", 0);
+    ASSERT_EQ(ar.c->Approche(5000), Moteur::Resultat::Stable);
+    EXPECT_EQ(ar.Etapes(), "2");
+    EXPECT_FALSE(ar.m->Stable());
+    EXPECT_EQ(ar.Capteurs().back(), "5000 capteur a1=1");
+    ar.c->DebutLot();
+    ar.c->Force("a1", 0);
+    EXPECT_EQ(ar.Etapes(), "2") << "the batch waits for its end";
+    ar.c->FinLot();
+    EXPECT_EQ(ar.Etapes(), "4") << "a1 forced to 0 at 5000: the watchdog fires";
+    EXPECT_EQ(ar.trace.back(), "5000 étapes 4");
 }
 
 TEST(Couplage, StepByStepAPressWaitsForTheNextStep)

@@ -399,3 +399,73 @@ TEST(Evolution, GeneratedChartOfFourHundredStepsRunsStepByStep)
     EXPECT_EQ(m.LitOctet(1), (N / 2 + 1) % 256); // initial step, then every other step
     EXPECT_EQ(m.NomPlace(399), "4000");
 }
+
+TEST(Evolution, EventsOfOneInstantAreSeenTogetherWithTheTimersOfThatInstant)
+{
+    // Step 1 is entered at 1.000 s (e1); at `t` the input `entree` rises,
+    // exactly when a timer of step 1 runs out. Whatever the order of the
+    // calls, the evolution at t sees both.
+    struct Cas {
+        const char* nom;
+        const char* structure;
+        std::vector<std::string> receptivites;
+        Temps t;
+        std::uint8_t entree;
+        V attendues;
+    };
+    const Cas cas[] = {
+        // 1 -(t/x1/2)-> 2 and 1 -(e2)-> 3: both fire at 3.000.
+        {"divergence en OU", "E00IA00R00001E01A01R0100202003E02A02RE03A03R",
+         {"L0001FRZ", "U010002FRZ", "L0002FRZ"}, 3000, 2, V{2, 3}},
+        // 1 -(e2)-> 2 and the watchdog 1 -(t/x1/4.not e2)-> 3: e2 at 5.000
+        // holds the watchdog back.
+        {"chien de garde", "E00IA00R00001E01A01R0100202003E02A02RE03A03R",
+         {"L0001FRZ", "L0002FRZ", "U010004FL0002X02FRZ"}, 5000, 2, V{2}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Moteur m = Charge(Texte(c.structure, c.receptivites, {"", "", "", ""}));
+        m.Avance(1000);
+        Met(m, 1, true);
+        m.Stabilise();
+        Met(m, 1, false);
+        ASSERT_EQ(Actives(m), V{1});
+        EXPECT_EQ(m.Approche(c.t), Moteur::Resultat::Stable);
+        EXPECT_EQ(m.Maintenant(), c.t);
+        EXPECT_EQ(Actives(m), V{1}) << "nothing evolves at t before its inputs are written";
+        EXPECT_FALSE(m.Stable()) << "the timer of t is still to be seen";
+        Met(m, c.entree, true);
+        m.Stabilise();
+        EXPECT_EQ(Actives(m), c.attendues);
+    }
+
+    // Without an input at t, Avance fires the timer at t as before; an
+    // instant with no timer leaves the situation stable.
+    Moteur m = Charge(Texte(cas[0].structure, cas[0].receptivites, {"", "", "", ""}));
+    m.Avance(1000);
+    Met(m, 1, true);
+    m.Stabilise();
+    EXPECT_EQ(m.Approche(2000), Moteur::Resultat::Stable);
+    EXPECT_TRUE(m.Stable());
+    m.Avance(3000);
+    EXPECT_EQ(Actives(m), V{2});
+}
+
+TEST(Evolution, AStoredOutputShowsFromItsTransientStepOn)
+{
+    // 0 -(e1)-> 1 -(e1)-> 2; step 1 sets output 0x02 (stored), step 0
+    // drives 0x01 (continuous). Step by step, the stored output is set in
+    // the transient step 1 while the continuous one is still held.
+    Moteur m = Charge(Texte("E00IA00R00001E01A01R01002E02A02R", {"L0001FRZ", "L0001FRZ"},
+                            {"E0001", "EB000201", ""}));
+    ASSERT_TRUE(m.LitSortie(0, 1));
+    Met(m, 1, true);
+    EXPECT_TRUE(m.Franchit());
+    EXPECT_FALSE(m.Stable());
+    EXPECT_TRUE(m.LitSortie(0, 2)) << "carried out at the activation of step 1";
+    EXPECT_TRUE(m.LitSortie(0, 1)) << "held from the last stable situation";
+    EXPECT_TRUE(m.Franchit());
+    EXPECT_TRUE(m.Stable());
+    EXPECT_TRUE(m.LitSortie(0, 2));
+    EXPECT_FALSE(m.LitSortie(0, 1));
+}

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "Chronogramme.h"
 #include "ControleurExecution.h"
 #include "DiagrammeEspacePhase.h"
+#include "EditeurSimule.h"
 #include "ImageMachine.h"
 #include "VueMachine.h"
 #include "FixturesPop.h"
@@ -982,3 +984,54 @@ TEST_F(Fenetre, ForcingNeedsAMachine)
     EXPECT_TRUE(erreur.contains(QStringLiteral("ligne 1 : « a0 » ne peut être forcé"))) << erreur.toStdString();
     EXPECT_FALSE(f.ForceEntree(QStringLiteral("a0"), 1, &erreur));
 }
+
+// A replayed scenario applies the events of one instant with the sensors and
+// the timers of that instant, as veldra-cli simulate does: an input that
+// comes when a timer runs out, a sensor that changes then.
+struct CasInstant {
+    const char* nom;
+    bool machine;
+    std::array<const char*, 6> receptivites;
+    const char* scenario;
+    moteur::Temps t;
+    B etapes; // steps 1 to 5 active at t
+};
+
+class FenetreInstant : public Fenetre, public ::testing::WithParamInterface<CasInstant> {};
+
+TEST_P(FenetreInstant, ReplayedEventsMeetTheTimersOfTheirInstant)
+{
+    const CasInstant& c = GetParam();
+    if (c.machine) {
+        std::filesystem::create_directories(donnees / "machines");
+        EcritTexte(donnees / "machines" / "p.txt", MACHINE_CHARIOT);
+    }
+    DessineDivergenceOu(*doc.PGraf(), c.receptivites, {"", "AV|", "AR|", "", ""});
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    ASSERT_EQ(f.Controleur().Machine() != nullptr, c.machine) << f.Controleur().MessageMachine().toStdString();
+    EcritTexte(donnees / "s.txt", c.scenario);
+    ASSERT_TRUE(f.RejoueScenario(QString::fromStdString((donnees / "s.txt").string())));
+    ControleurExecution& ctl = f.Controleur();
+    ctl.Pause();
+    ctl.AvanceDe(c.t - ctl.Moteur()->Maintenant());
+    ASSERT_EQ(ctl.Moteur()->Maintenant(), c.t);
+    EXPECT_EQ((B{Active(0), Active(1), Active(2), Active(3), Active(4)}), c.etapes);
+    if (c.machine) {
+        ctl.AvanceDe(4000);
+        EXPECT_EQ((B{Active(0), Active(1), Active(2), Active(3), Active(4)}), (B{true, false, false, false, false}))
+            << "the cart went back to a0 at 9.000";
+    }
+}
+
+const CasInstant casInstant[] = {
+    // a1 at 3.000, when t/x2/2 runs out: both branches are taken.
+    {"divergence", false, {"dcy", "t/x2/2", "a1", "a0", "a0", "dcy"}, "1 dcy=1\n1.5 dcy=0\n3 a1=1\n4 fin\n", 3000,
+     B{false, false, true, true, false}},
+    // The watchdog t/x2/4.not a1 runs out as the cart reaches a1.
+    {"chien_de_garde", true, {"dcy.a0", "a1", "t/x2/4.\xAF" "a1", "a0", "dcy", "1"}, "1 dcy=1\n1.5 dcy=0\n10 fin\n",
+     5000, B{false, false, true, false, false}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Instants, FenetreInstant, ::testing::ValuesIn(casInstant),
+                         [](const auto& info) { return std::string(info.param.nom); });

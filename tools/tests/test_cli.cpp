@@ -309,4 +309,46 @@ TEST_F(Cli, WrongUsageShowsUsage)
     }
 }
 
+TEST_F(Cli, HelpIsAskedForAndGivenOnStandardOutput)
+{
+    struct Cas {
+        std::vector<std::string> args;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {{"--help"}, "veldra-cli simulate [--data DOSSIER]"},
+        {{"-h"}, "veldra-cli svg [--zoom Z]"},
+        {{"simulate", "--help"}, "--transitions"},
+        {{"simulate", "--card", "0", "-h"}, "--memoires"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.args.back());
+        const Resultat r = Lance(c.args);
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_EQ(r.sortie.rfind("usage : veldra-cli ", 0), 0u) << r.sortie;
+        EXPECT_NE(r.sortie.find(c.attendu), std::string::npos) << r.sortie;
+        EXPECT_EQ(r.erreurs, "");
+    }
+}
+
+TEST_F(Cli, AnUnknownCardIsNamedWithTheCardsThereAre)
+{
+    const std::string gra = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    for (const char* commande : {"generate", "simulate"}) {
+        SCOPED_TRACE(commande);
+        const Resultat carte = Lance({commande, "--data", VELDRA_DONNEES, "--card", "99", "--pop", "Chariot", gra});
+        EXPECT_EQ(carte.statut, 2);
+        EXPECT_EQ(carte.erreurs.rfind("veldra-cli: carte 99 inconnue ; cartes : 0 Simulation, 1 KR40, 2 ORBAN, ", 0),
+                  0u)
+            << carte.erreurs;
+        EXPECT_EQ(std::count(carte.erreurs.begin(), carte.erreurs.end(), '\n'), 1);
+        // A card that exists without that part names the parts it has.
+        const Resultat partie = Lance({commande, "--data", VELDRA_DONNEES, "--card", "0", "--pop", "Chariox", gra});
+        EXPECT_EQ(partie.statut, 2);
+        EXPECT_NE(partie.erreurs.find("« Chariox » introuvable pour la carte 0"), std::string::npos) << partie.erreurs;
+        EXPECT_NE(partie.erreurs.find("; parties de cette carte : Simulation, "), std::string::npos) << partie.erreurs;
+        EXPECT_NE(partie.erreurs.find("Chariot"), std::string::npos) << partie.erreurs;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,20 +60,28 @@ struct Cas {
     const char* diagramme;
     const char* pop;
     const char* scenario;
-    bool fugaces;
+    std::vector<std::string> options;
 };
 
 // aller-retour: the carriage's cycle, as the README shows it. complet: the
 // macro-step and its expansion, both OR branches, the AND divergence with its
 // 20 s timer firing at 28.125, the {e12} condition dropping S2 while step 30
 // stays active. complet-fugaces: one input change crossing four transient
-// situations.
+// situations. The options' goldens: the scenario's inputs, the transitions
+// fired and the memory M1=5 set in step 40 (complet), the person's presses
+// between the sensors (chariot).
 const Cas cas[] = {
-    {"aller-retour", "aller-retour.gra", "Chariot", "aller-retour.txt", false},
-    {"aller-retour-fugaces", "aller-retour.gra", "Chariot", "aller-retour-fugaces.txt", true},
-    {"complet", "complet.gra", "Simulation", "complet.txt", false},
-    {"complet-autre-branche", "complet.gra", "Simulation", "complet-autre-branche.txt", false},
-    {"complet-fugaces", "complet.gra", "Simulation", "complet-fugaces.txt", true},
+    {"aller-retour", "aller-retour.gra", "Chariot", "aller-retour.txt", {}},
+    {"aller-retour-fugaces", "aller-retour.gra", "Chariot", "aller-retour-fugaces.txt", {"--fugaces"}},
+    {"complet", "complet.gra", "Simulation", "complet.txt", {}},
+    {"complet-autre-branche", "complet.gra", "Simulation", "complet-autre-branche.txt", {}},
+    {"complet-fugaces", "complet.gra", "Simulation", "complet-fugaces.txt", {"--fugaces"}},
+    {"complet-options", "complet.gra", "Simulation", "complet-autre-branche.txt",
+     {"--entrees", "--transitions", "--memoires"}},
+    {"complet-fugaces-options", "complet.gra", "Simulation", "complet-fugaces.txt",
+     {"--fugaces", "--transitions", "--memoires"}},
+    {"chariot-machine-options", "chariot.gra", "Chariot", "machine-chariot.txt",
+     {"--machine", "--fugaces", "--entrees", "--transitions"}},
 };
 
 class Simulate : public ::testing::TestWithParam<Cas> {};
@@ -81,10 +90,8 @@ TEST_P(Simulate, SituationLinesMatchTheGoldenFile)
 {
     const Cas& c = GetParam();
     fixtures::Dossier d(std::string("veldra-simulate-") + c.nom);
-    std::vector<std::string> args = {"--scenario", Scenario(c.scenario)};
-    if (c.fugaces)
-        args.push_back("--fugaces");
-    args.push_back(Exemple(c.diagramme));
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--scenario", Scenario(c.scenario), Exemple(c.diagramme)});
     const Resultat r = Lance(d, "simulate", c.pop, args);
     const std::string resultat = "statut " + std::to_string(r.statut) + "\n--- sortie\n" + r.sortie
                                  + "--- erreurs\n" + r.erreurs;
@@ -244,6 +251,49 @@ TEST_F(SimulateCycle, AnEvolutionThatNeverStabilisesStopsTheRun)
     EXPECT_EQ(std::count(r.erreurs.begin(), r.erreurs.end(), '\n'), 1) << r.erreurs;
 }
 
+// ---- one instant, every source: inputs, sensors and timers seen together
+
+TEST_F(SimulateCycle, SmallChartsWithTheirExpectedTraces)
+{
+    // Charts over an OR divergence under step 2 (1 -r0-> 2, r1 -> 3 -r3->
+    // or r2 -> 4 -r4->, both into 5 -r5-> 1), each worked out by hand.
+    struct Cas {
+        const char* nom;
+        std::array<const char*, 6> receptivites;
+        std::array<const char*, 5> actions;
+        const char* scenario;
+        std::vector<std::string> options;
+        const char* trace;
+    };
+    const Cas cas[] = {
+        // e2 comes at 3.000, exactly when t/x2/2 runs out: both fire.
+        {"minuterie et entrée au même instant", {"e1", "t/x2/2", "e2", "e3", "e3", "e4"}, {"", "S1|", "S2|", "S3|", ""},
+         "1 e1=1\n3 e2=1\n4 fin\n", {}, "0.000\t1\t-\n1.000\t2\tS1\n3.000\t3,4\tS2,S3\n"},
+        // The same at another millisecond: the timer alone fires.
+        {"minuterie seule", {"e1", "t/x2/2", "e2", "e3", "e3", "e4"}, {"", "S1|", "S2|", "S3|", ""},
+         "1 e1=1\n3.001 e2=1\n4 fin\n", {}, "0.000\t1\t-\n1.000\t2\tS1\n3.000\t3\tS2\n"},
+        // A stored action of a transient step shows on its ~ line; the
+        // continuous S1 of step 1 stays held there.
+        {"action mémorisée dans une étape fugace", {"e1", "e2", "e3", "e4", "e4", "e5"}, {"S1|", "S2=1|", "", "", ""},
+         "1 e1=1\n1 e2=1\n2 fin\n", {"--fugaces"}, "0.000\t1\tS1\n~1.000\t2\tS1,S2\n1.000\t3\tS2\n"},
+        // A start-up situation that is itself transient gets its ~ line.
+        {"situation de départ fugace", {"\xAF" "e1", "e2", "e3", "e4", "e4", "e5"}, {"S1=1|", "S2|", "", "", ""},
+         "1 fin\n", {"--fugaces"}, "~0.000\t1\tS1\n0.000\t2\tS1,S2\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Grafcet g;
+        DessineDivergenceOu(g, c.receptivites, c.actions);
+        const std::string gra = (d / "divergence.gra").string();
+        ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--scenario", Fichier("s.txt", c.scenario), gra});
+        const Resultat r = Simule(args);
+        EXPECT_EQ(r.statut, 0) << r.erreurs;
+        EXPECT_EQ(r.sortie, c.trace);
+    }
+}
+
 // ---- --machine: the bound machine gives the sensors
 
 class SimulateMachine : public SimulateCycle {
@@ -270,6 +320,22 @@ TEST_F(SimulateMachine, TheCartClosesTheLoopToTheMillisecond)
     const std::string fichier = std::string(VELDRA_DATA) + "/machines/chariot.txt";
     EXPECT_EQ(Chariot({"--scenario", s, "--machine", fichier}).sortie, r.sortie);
     EXPECT_EQ(Chariot({"--machine=" + fichier, "--scenario", s}).sortie, r.sortie);
+}
+
+TEST_F(SimulateMachine, ASensorThatChangesWhenATimerRunsOutIsSeenWithIt)
+{
+    // The watchdog t/x2/4.not a1 runs out at 5.000, the very millisecond the
+    // cart reaches a1: a1 holds it back, the cart goes back to a0 at 9.000.
+    Grafcet g;
+    DessineChienDeGarde(g);
+    const std::string gra = (d / "chien.gra").string();
+    ASSERT_TRUE(EcritureSure(gra, [&g](FILE* f) { return g.EFichier(f); }));
+    const Resultat r = Lance(d, "simulate", "Chariot",
+                             {"--machine", "--fugaces", "--scenario", Fichier("s.txt", "1 dcy=1\n1.5 dcy=0\n12 fin\n"), gra});
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "0.000\tcapteur a0=1\n0.000\t1\t-\n1.000\t2\tAVANCE\n1.001\tcapteur a0=0\n"
+                        "5.000\tcapteur a1=1\n5.000\t3\tRECULE\n5.001\tcapteur a1=0\n9.000\tcapteur a0=1\n"
+                        "~9.000\t5\tRECULE\n9.000\t1\t-\n");
 }
 
 TEST_F(SimulateMachine, ForcingASensorIsTracedWithItsTime)

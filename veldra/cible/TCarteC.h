@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "cible/ListeCartes.h"
+#include "pop/ListeCartes.h"
 
 class Interlocuteur;
 class QComboBox;

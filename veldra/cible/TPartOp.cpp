@@ -11,7 +11,7 @@
 #include "ConversionTexte.h"
 #include "Interlocuteur.h"
 #include "cible/ControlesCible.h"
-#include "cible/ListeCartes.h"
+#include "pop/ListeCartes.h"
 #include "cible/TOrbanOp.h"
 #include "cible/TPuxOp.h"
 #include "cible/TSimulOp.h"

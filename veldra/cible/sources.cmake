@@ -3,8 +3,6 @@
 target_sources(veldra_noyau PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ControlesCible.h
   ${CMAKE_CURRENT_LIST_DIR}/ControlesCible.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ListeCartes.h
-  ${CMAKE_CURRENT_LIST_DIR}/ListeCartes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FichierParties.h
   ${CMAKE_CURRENT_LIST_DIR}/FichierParties.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordsParties.h

@@ -1,4 +1,4 @@
-#include "cible/ListeCartes.h"
+#include "pop/ListeCartes.h"
 
 #include <cstdio>
 #include <cstring>
