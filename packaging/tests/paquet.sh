@@ -27,4 +27,20 @@ for d in libc6 libstdc++6 libqt6widgets6 libqt6printsupport6 libqt6svg6; do
     echo "$depends" | grep -q "$d" || echoue "the package does not depend on $d"
 done
 if echo "$depends" | grep -q "veldra"; then echoue "the package depends on itself"; fi
+
+# Installed beside the system's own file types, the package's make a chart
+# and a signal list known by their names, as the file manager asks.
+dpkg-deb -x "$deb" "$travail/racine"
+mkdir -p "$travail/xdg/mime/packages"
+cp /usr/share/mime/packages/*.xml "$travail/racine/usr/share/mime/packages/veldra.xml" "$travail/xdg/mime/packages/"
+update-mime-database "$travail/xdg/mime" >/dev/null 2>&1 || echoue "update-mime-database refuses the installed file types"
+cp "$travail/racine/usr/share/veldra/data/examples/complet.gra" "$travail/cours.gra"
+printf 'a0\tChariot à gauche\n' > "$travail/signaux.lst"
+for quoi in "cours.gra application/x-veldra-grafcet" "signaux.lst application/x-veldra-nomenclature"; do
+    fichier=${quoi% *}
+    attendu=${quoi#* }
+    type=$(XDG_DATA_HOME="$travail/xdg" XDG_DATA_DIRS="$travail/xdg" gio info -a standard::content-type \
+        "$travail/$fichier" 2>/dev/null | sed -n 's/^ *standard::content-type: //p')
+    [ "$type" = "$attendu" ] || echoue "an installed $fichier is taken as ${type:-nothing}, not $attendu"
+done
 echo "paquet: ok"
