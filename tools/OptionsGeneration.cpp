@@ -11,8 +11,7 @@
 #include "io/EcritureSure.h"
 #include "platform/Cp1252.h"
 #include "platform/Reglages.h"
-#include "pop/FichierPop.h"
-#include "pop/ListeCartes.h"
+#include "pop/Cible.h"
 
 int LitOptionsGeneration(const std::vector<std::string>& args, std::vector<Option> propres,
                          OptionsGeneration& o)
@@ -67,35 +66,10 @@ int PrepareGeneration(const OptionsGeneration& o, Grafcet& g)
         return RefuseArguments(o.diagramme + " : fichier incomplet");
 
     // The operative-part file must be readable and hold the part asked for.
-    const std::string fichierPop = o.donnees + "p_opera.lst";
-    fichierpop::Contenu contenu;
-    int err = 0;
-    if (!fichierpop::Lit(fichierPop, contenu, err))
-        return RefuseArguments(fichierPop + " : " + RaisonSysteme(err));
-    bool trouve = false;
-    std::string parties; // of the card asked for, to say what can be asked
-    for (const auto& b : contenu.blocs) {
-        trouve = trouve || (b.carte == o.carte && b.nom == o.nom);
-        if (b.carte == o.carte)
-            parties += (parties.empty() ? "" : ", ") + Cp1252VersUtf8(b.nom);
-    }
-    if (trouve)
-        return STATUT_OK;
-    // A card the card list does not know is named as such, with the cards
-    // it knows, rather than as a missing operative part.
-    const ListeCartes liste = ListeCartes::Lit(o.donnees);
-    bool carteConnue = !liste.lue || liste.cartes.empty();
-    std::string cartes;
-    for (const CarteListee& c : liste.cartes) {
-        carteConnue = carteConnue || c.code == o.carte;
-        cartes += (cartes.empty() ? "" : ", ") + std::to_string(c.code) + " " + Cp1252VersUtf8(c.nom);
-    }
-    if (!carteConnue)
-        return RefuseArguments("carte " + std::to_string(o.carte) + " inconnue ; cartes : " + cartes);
-    return RefuseArguments("partie opérative « " + Cp1252VersUtf8(o.nom) + " » introuvable pour la carte "
-                           + std::to_string(o.carte) + " dans " + fichierPop
-                           + (parties.empty() ? " (cette carte n'a aucune partie opérative)"
-                                              : " ; parties de cette carte : " + parties));
+    const VerificationCible v = VerifieCible(o.donnees, o.carte, o.nom);
+    if (!v.trouvee)
+        return RefuseArguments(v.raison);
+    return STATUT_OK;
 }
 
 ResultatGeneration Genere(const OptionsGeneration& o, Grafcet& g)

@@ -20,6 +20,7 @@
 #include "impression/ServicesImpression.h"
 #include "impression/VerificationImprimante.h"
 #include "cible/TPartOp.h"
+#include "pop/Cible.h"
 #include "Interlocuteur.h"
 #include "GestionnaireDocuments.h"
 #include "platform/Reglages.h"
@@ -83,6 +84,13 @@ void veldraApp::ChoisitCarte()
         ErreurReglages(QStringLiteral("Impossible d'enregistrer le choix de la carte : ") + QString::fromStdString(erreur));
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
     donnees = Reglages().RepertoireDonnees();
+    // The part chosen for the former card is not the new card's: one of the
+    // new card's parts is asked for, or none is kept.
+    if (VerifieCible(donnees, static_cast<unsigned char>(carte), nomPop).partieAbsente) {
+        ChoisitPartieOperative();
+        if (!VerifieCible(donnees, static_cast<unsigned char>(carte), nomPop).trouvee)
+            MetPartie(std::string());
+    }
 }
 
 void veldraApp::ChoisitPartieOperative()
@@ -91,6 +99,11 @@ void veldraApp::ChoisitPartieOperative()
     TPartOp dialogue(interlocuteur, frame.get(), carte, &nom);
     if (dialogue.Execute() != 1)
         return;
+    MetPartie(nom);
+}
+
+void veldraApp::MetPartie(const std::string& nom)
+{
     nomPop = nom;
     Reglages reglages;
     reglages.Ecrit(Reglages::CLE_CIBLE, "P_OPERA", nomPop);
@@ -128,6 +141,16 @@ void veldraApp::InitMainWindow()
     generation->vueCourante = [this] { return gestionnaire->VueCourante(); };
     generation->carte = [this] { return CarteRelue(); };
     generation->cible = [this] { return Cible(); };
+    generation->cibleRefusee = [this](const QString& raison, bool carteInconnue) {
+        interlocuteur.Avertissement(frame.get(), QStringLiteral("Génération"),
+                                    QStringLiteral("Génération impossible : %1.\n\n%2")
+                                        .arg(raison, carteInconnue ? QStringLiteral("Choisissez une carte de commande.")
+                                                                   : QStringLiteral("Choisissez la partie opérative.")));
+        if (carteInconnue)
+            ChoisitCarte();
+        else
+            ChoisitPartieOperative();
+    };
     frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire, *generation);
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
     frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));

@@ -83,6 +83,8 @@ public:
 
 private:
     void ErreurReglages(const QString& texte);
+    // The operative part chosen (empty: none), kept in the settings and shown.
+    void MetPartie(const std::string& nom);
     std::unique_ptr<Interlocuteur> interlocuteurQt;
     Interlocuteur& interlocuteur;
     // The card of the settings, read again: another window may have changed it.

@@ -17,6 +17,7 @@
 #include "generation/GenereProgramme.h"
 #include "generation/MontreErreur.h"
 #include "io/EcritureSure.h"
+#include "pop/Cible.h"
 #include "dessin/SurfaceQt.h"
 #include "vue/veldraWindowView.h"
 
@@ -102,7 +103,18 @@ bool CommandeGeneration::Execute(int id)
     if (!vue)
         return true;
     if (id == cmd::GENERER) {
-        BGene* dialogue = GenereDepuis(vue, vue->Document(), cible ? cible() : SelectionCible(), dossier);
+        const SelectionCible choisie = cible ? cible() : SelectionCible();
+        // Another card's part would compile every name against the wrong
+        // signals: the pair is checked as the command line checks it.
+        const VerificationCible v =
+            VerifieCible(choisie.donnees, static_cast<unsigned char>(choisie.carte), choisie.nomPop);
+        if (!v.trouvee) {
+            if (cibleRefusee)
+                cibleRefusee(QString::fromStdString(v.raison), v.carteInconnue);
+            emit Fait();
+            return true;
+        }
+        BGene* dialogue = GenereDepuis(vue, vue->Document(), choisie, dossier);
         if (dialogue) {
             // The run buttons close the dialog, then run here.
             connect(dialogue, &BGene::Commande, this, [this](int commande) {

@@ -48,6 +48,11 @@ protected:
     void SetUp() override
     {
         qputenv("VELDRA_SETTINGS", dossier.filePath("veldra.ini").toLocal8Bit());
+        // Generation needs a part of the card: the simulation's.
+        QFile reglages(dossier.filePath("veldra.ini"));
+        ASSERT_TRUE(reglages.open(QIODevice::WriteOnly));
+        reglages.write("[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=0\nP_OPERA=Simulation\n");
+        reglages.close();
         faux.reponseSinon = QMessageBox::No;
         app = std::make_unique<veldraApp>(&faux);
         app->InitMainWindow();

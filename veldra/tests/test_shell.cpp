@@ -36,6 +36,8 @@
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
 #include "Textes.h"
+#include "cible/TCarteC.h"
+#include "cible/TPartOp.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "io/EcritureSure.h"
@@ -734,6 +736,57 @@ TEST_F(Shell, FermerClosesANomenclatureWindow)
     frame->Commande(cmd::FERMER);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(app->Client()->subWindowList().isEmpty());
+}
+
+// A card changed without choosing a part never leaves another card's part
+// in use: the part of the new card is asked for, or none is kept; and
+// "Generer" refuses a pair that does not go together, in the command line's
+// words, then asks for the part.
+TEST_F(Shell, ACardChangeNeverLeavesAnotherCardsPartInUse)
+{
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=2\nP_OPERA=Malaxeur\n");
+    ASSERT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), "Malaxeur");
+    QString partieChoisie; // the part the user picks in the part dialog; empty: cancels
+    QStringList dialogues;
+    utilisateur.repond = [&](QDialog& d) {
+        dialogues << d.metaObject()->className();
+        auto* liste = d.findChild<QComboBox*>("102");
+        if (qobject_cast<TCarteC*>(&d) && liste) {
+            liste->setCurrentText("Tolb");
+        } else if (qobject_cast<TPartOp*>(&d)) {
+            auto* parties = d.findChild<QComboBox*>();
+            if (partieChoisie.isEmpty() || !parties)
+                return 2;
+            parties->setCurrentText(partieChoisie);
+        }
+        d.findChild<QAbstractButton*>("1")->click();
+        return d.result() == QDialog::Accepted ? 1 : 2;
+    };
+    frame->Commande(cmd::CARTE);
+    EXPECT_EQ(dialogues, (QStringList{"TCarteC", "TPartOp"}));
+    EXPECT_EQ(A(cmd::CARTE)->text(), "Tolb");
+    EXPECT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), "(aucune partie opérative)") << "the part dialog was cancelled";
+    EXPECT_EQ(app->Cible().nomPop, "");
+
+    // Generation refuses the pair and asks for a part: this time one is chosen.
+    const QString avant = QDir::currentPath();
+    QDir::setCurrent(dossier.path());
+    ASSERT_TRUE(gestionnaire->OuvreChemin(Copie("axe-de-transfert.gra")));
+    messages.clear();
+    dialogues.clear();
+    partieChoisie = "Axe de transfert";
+    frame->Commande(cmd::GENERER);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("aucune partie opérative n'est choisie pour la carte 5 ; parties de cette carte : Axe de transfert")))
+        << messages[0].toStdString();
+    EXPECT_EQ(dialogues, QStringList{"TPartOp"});
+    EXPECT_FALSE(QFile::exists(dossier.filePath("tmp.txt"))) << "nothing was generated";
+    EXPECT_FALSE(A(cmd::SIMULATION)->isEnabled());
+    EXPECT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), "Axe de transfert");
+    frame->Commande(cmd::GENERER);
+    EXPECT_TRUE(QFile::exists(dossier.filePath("tmp.txt")));
+    QDir::setCurrent(avant);
 }
 
 TEST_F(Shell, GenerationEnablesTheRunCommandsUntilTheNextEdit)
