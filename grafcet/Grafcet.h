@@ -157,7 +157,11 @@ public:
     bool GAction(std::string& out, POpera* pop);
     void GConf(std::string& out);
     bool ERecept(TPoint p, std::string& out);
-    bool EEquation(std::string& out, std::string equation, POpera* pop);
+    // Compiles a receptivity or an action's condition; false when a term
+    // cannot be compiled. *raison (if given) gets why each term that names
+    // a component but asks what its record cannot say is refused, in
+    // French, joined by " ; ".
+    bool EEquation(std::string& out, std::string equation, POpera* pop, std::string* raison = nullptr);
     // The error labels of the last generation, in the order they were found.
     const std::vector<std::string>& LErLab() const { return erreurs; }
     char LCarte() const { return static_cast<char>(carte); }
@@ -218,7 +222,9 @@ public:
         std::string texte;
         short branche = 0; // BRANCHE_SANS_TRANSITION: 1 for the leftmost branch
         // ACTION: why an item that names a component is refused; empty when
-        // the name resolves to nothing.
+        // the name resolves to nothing. RECEPTIVITE, CONDITION: why terms
+        // that name a component are refused (a negation or an edge on a
+        // comparison, an edge on a step timer); empty when no term says.
         std::string raison;
         // Whether this kind lists its text in LErLab.
         bool Etiquette() const

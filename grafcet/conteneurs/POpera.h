@@ -50,8 +50,13 @@ public:
     // The first component, in list order, that the name designates (the
     // compilers may modify it); null when none.
     Composant* Resout(const std::string& nom);
+    const Composant* Resout(const std::string& nom) const { return const_cast<POpera*>(this)->Resout(nom); }
     // Compiles one term of an equation; false when it cannot be compiled.
-    bool ERecept(std::string& out, const std::string& terme, char prefixe, ListV* vars);
+    // When the term names a component but asks what its record cannot say
+    // (a negation or an edge on a comparison, an edge on a step timer),
+    // *raison (if given) says why and what to write instead, in French
+    // (code-page bytes).
+    bool ERecept(std::string& out, const std::string& terme, char prefixe, ListV* vars, std::string* raison = nullptr);
     // Compiles one action item; false when it cannot be compiled. When the
     // item names a component that exists but asks what its record cannot
     // say, *raison (if given) says why, in French (code-page bytes).
@@ -77,8 +82,8 @@ private:
     void MarquePorts(const composant& c);
     Composant* Ieme(short n, short nature, short sens);
     const Composant* Ieme(short n, short nature, short sens) const;
-    bool CompileTerme(std::string& out, const std::string& terme, char prefixe, ListV* vars,
-                      Composant& comp);
+    bool CompileTerme(std::string& out, const std::string& terme, char prefixe, ListV* vars, Composant& comp,
+                      std::string* raison);
 
     std::string chemin;
     std::forward_list<Composant> composants;

@@ -2,52 +2,15 @@
 // ".") of terms read left to right; a term may carry a negation or an edge
 // prefix. Each term compiles to a coded record against the operative part,
 // and every component met is registered in the diagram's variable list.
-#include <climits>
-
 #include "Grafcet.h"
 #include "conteneurs/ListV.h"
 #include "conteneurs/POpera.h"
 #include "generation/Hexa.h"
+#include "generation/LectureEquation.h"
 
 namespace {
 
-constexpr char NEGATION = '\xAF';
-constexpr char FRONT_MONTANT = '\xAD';
-constexpr char FRONT_DESCENDANT = '\xAE';
-
-struct Comparaison {
-    int code = -1; // "=" 0, "#" 1, ">" 2, "<" 3, ">=" 4, "<=" 5
-    std::string comparande;
-};
-
-// The first comparison operator at position 1 or later, and what follows it.
-bool TrouveComparaison(const std::string& terme, Comparaison& c)
-{
-    for (std::size_t i = 1; i < terme.size(); ++i) {
-        std::size_t suite = i + 1;
-        switch (terme[i]) {
-        case '=':
-            c.code = 0;
-            break;
-        case '#':
-            c.code = 1;
-            break;
-        case '>':
-        case '<':
-            c.code = terme[i] == '>' ? 2 : 3;
-            if (suite < terme.size() && terme[suite] == '=') {
-                c.code += 2;
-                ++suite;
-            }
-            break;
-        default:
-            continue;
-        }
-        c.comparande = terme.substr(suite);
-        return true;
-    }
-    return false;
-}
+using lectureequation::Comparaison;
 
 // The record of a negation or an edge on a one-bit signal of mask m.
 std::string Prefixe(char prefixe, int m)
@@ -72,15 +35,51 @@ std::string Prefixe(char prefixe, int m)
 // another memory, so the term is refused instead.
 bool NumeroValide(long long k) { return k >= 0 && k <= 0xFF; }
 
-// A constant for a one-byte field (two digits): up to 0xFF. A negative one
-// keeps its two's complement's low byte, as it always did, down to the
-// smallest 32-bit integer.
-bool TientOctet(long long v) { return v >= INT_MIN && v <= 0xFF; }
-
-// A constant for a field of four digits: 0 to 0xFFFF. A larger one would
-// push the record's next fields along, and a negative one would write its
-// 32-bit two's complement, eight digits: both are refused.
+// A timer's delay, in a field of four digits: 0 to 0xFFFF.
 bool TientMot(long long v) { return v >= 0 && v <= 0xFFFF; }
+
+// The code written before a term, as the student sees it.
+std::string CodePrefixe(char prefixe) { return prefixe == 1 ? "\xAF" : (prefixe == 2 ? "\xAD" : "\xAE"); }
+
+// A comparison record has no field for a negation or an edge: the engine
+// would read the plain comparison, the opposite of what the term says. The
+// student is told what to write instead.
+std::string RaisonComparaison(const std::string& terme, char prefixe, const Comparaison& c)
+{
+    const std::string ecrit = CodePrefixe(prefixe) + terme;
+    switch (prefixe) {
+    case 1:
+        return "La n\xE9gation d'une comparaison n'est pas prise en charge : \xE9" "crire "
+               + lectureequation::Contraire(terme, c) + " au lieu de " + ecrit;
+    case 2:
+        return "Le front montant d'une comparaison n'est pas pris en charge : \xE9" "crire " + terme
+               + " au lieu de " + ecrit + ", vraie d\xE8s que la comparaison l'est";
+    default:
+        return "Le front descendant d'une comparaison n'est pas pris en charge : \xE9" "crire "
+               + lectureequation::Contraire(terme, c) + " au lieu de " + ecrit + ", vraie d\xE8s que " + terme
+               + " ne l'est plus";
+    }
+}
+
+// A timer's record takes a negation only. `etape`: the step number as
+// the term gives it.
+std::string RaisonTemporisation(const std::string& terme, char prefixe, long long etape)
+{
+    const std::string ecrit = CodePrefixe(prefixe) + terme;
+    if (prefixe == 2)
+        return "Le front montant d'une temporisation n'est pas pris en charge : \xE9" "crire " + terme
+               + " au lieu de " + ecrit + ", vraie d\xE8s que le d\xE9lai est \xE9" "coul\xE9";
+    const std::string n = std::to_string(etape);
+    return "Le front descendant d'une temporisation n'est pas pris en charge : \xE9" "crire \xAEx" + n
+           + " au lieu de " + ecrit + " : la temporisation retombe quand l'\xE9tape " + n + " se d\xE9sactive";
+}
+
+bool Refuse(std::string* raison, std::string pourquoi)
+{
+    if (raison)
+        *raison = std::move(pourquoi);
+    return false;
+}
 
 void Inscrit(ListV* vars, const Composant& c)
 {
@@ -98,25 +97,24 @@ void Renomme(Composant& c, const std::string& label, int indice)
 
 } // namespace
 
-bool POpera::ERecept(std::string& out, const std::string& terme, char prefixe, ListV* vars)
+bool POpera::ERecept(std::string& out, const std::string& terme, char prefixe, ListV* vars, std::string* raison)
 {
     if (terme.empty())
         return false;
     Composant* c = Resout(terme);
     if (!c)
         return false;
-    return CompileTerme(out, terme, prefixe, vars, *c);
+    return CompileTerme(out, terme, prefixe, vars, *c, raison);
 }
 
-bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefixe, ListV* vars,
-                          Composant& comp)
+bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefixe, ListV* vars, Composant& comp,
+                          std::string* raison)
 {
     const composant& r = comp.LComposant();
     // Step variables carry their rank apart: beyond 255 steps the record's
     // one-byte field would name another step.
     const int i = comp.LRang() >= 0 ? comp.LRang() : r.indice;
     const int m = r.masque;
-    const bool carteH = carte == 1 || carte == 16;
 
     switch (r.nature) {
     case natures::LOGIQUE:
@@ -126,36 +124,16 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
 
     case natures::ANALOGIQUE: { // compared with a constant, a memory or a word
         Comparaison cmp;
-        if (!TrouveComparaison(terme, cmp))
+        if (!lectureequation::LitComparaison(terme, r, carte, cmp) || !cmp.tient)
             return false;
-        // A comparand with no digit reads as 0, as it always did.
-        long long n = 0;
-        if (!carteH) {
-            const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 10, n);
-            if (memoire ? !NumeroValide(n) : !TientOctet(n))
-                return false;
-            out += "V" + hexa::X1(cmp.code) + (memoire ? "1" : "0") + hexa::X2(static_cast<int>(n & 0xFF));
-        } else if (i == 24) { // the 16-bit channel
-            if (!cmp.comparande.empty() && cmp.comparande[0] == 'w') {
-                hexa::LitEntier(cmp.comparande.substr(1), 10, n);
-                if (!NumeroValide(n))
-                    return false;
-                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "1" + hexa::X2(static_cast<int>(n));
-            } else {
-                hexa::LitEntier(cmp.comparande, 10, n);
-                if (!TientMot(n))
-                    return false;
-                out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + "0" + hexa::X4(static_cast<int>(n));
-            }
-        } else {
-            const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-            hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, n);
-            if (memoire ? !NumeroValide(n) : !TientOctet(n))
-                return false;
-            out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
-                   + hexa::X2(static_cast<int>(n & 0xFF));
-        }
+        if (prefixe)
+            return Refuse(raison, RaisonComparaison(terme, prefixe, cmp));
+        const std::string source = cmp.comparande == Comparaison::CONSTANTE ? "0" : "1";
+        const int n = static_cast<int>(cmp.Valeur());
+        if (!lectureequation::VoiesNumerotees(carte))
+            out += "V" + hexa::X1(cmp.code) + source + hexa::X2(n);
+        else
+            out += "H" + hexa::X2(i) + hexa::X1(cmp.code) + source + hexa::Champ(n, cmp.chiffres);
         Inscrit(vars, comp);
         return true;
     }
@@ -181,24 +159,19 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
         case 'm':
         case 'w': {
             Comparaison cmp;
-            if (!hexa::LitEntier(terme.substr(1), 10, n) || !NumeroValide(n) || !TrouveComparaison(terme, cmp))
+            if (!hexa::LitEntier(terme.substr(1), 10, n) || !NumeroValide(n)
+                || !lectureequation::LitComparaison(terme, r, carte, cmp) || !cmp.tient)
                 return false;
+            if (prefixe)
+                return Refuse(raison, RaisonComparaison(terme, prefixe, cmp));
             const int numero = static_cast<int>(n);
-            const bool mot = terme[0] == 'w';
-            long long v = 0;
-            if (mot) {
-                hexa::LitEntier(cmp.comparande, 16, v);
-                if (!TientMot(v))
-                    return false;
-                out += "W" + hexa::X2(numero) + hexa::X1(cmp.code) + hexa::X4(static_cast<int>(v));
+            const int v = static_cast<int>(cmp.Valeur());
+            if (terme[0] == 'w') {
+                out += "W" + hexa::X2(numero) + hexa::X1(cmp.code) + hexa::X4(v);
                 Renomme(comp, "W" + hexa::X2(numero), numero);
             } else {
-                const bool memoire = !cmp.comparande.empty() && cmp.comparande[0] == 'm';
-                hexa::LitEntier(memoire ? cmp.comparande.substr(1) : cmp.comparande, 16, v);
-                if (memoire ? !NumeroValide(v) : !TientOctet(v))
-                    return false;
-                out += "M" + hexa::X2(numero) + hexa::X1(cmp.code) + (memoire ? "1" : "0")
-                       + hexa::X2(static_cast<int>(v & 0xFF));
+                out += "M" + hexa::X2(numero) + hexa::X1(cmp.code)
+                       + (cmp.comparande == Comparaison::CONSTANTE ? "0" : "1") + hexa::X2(v);
                 Renomme(comp, "M" + hexa::X2(numero), numero);
             }
             Inscrit(vars, comp);
@@ -218,6 +191,11 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
             hexa::LitEntier(terme.substr(p + 1), 10, d);
             if (!TientMot(d))
                 return false;
+            if (prefixe == 2 || prefixe == 3) {
+                long long etape = 0;
+                hexa::LitEntier(terme.substr(3, p - 3), 10, etape);
+                return Refuse(raison, RaisonTemporisation(terme, prefixe, etape));
+            }
             out += "U" + hexa::X2(i) + hexa::X4(static_cast<int>(d));
             if (prefixe == 1)
                 out += "X01";
@@ -250,32 +228,23 @@ bool POpera::CompileTerme(std::string& out, const std::string& terme, char prefi
     }
 }
 
-bool Grafcet::EEquation(std::string& out, std::string equation, POpera* pop)
+bool Grafcet::EEquation(std::string& out, std::string equation, POpera* pop, std::string* raison)
 {
     // An empty receptivity is the condition that always holds, like "1".
-    if (equation.empty() || equation[0] == '1') {
+    if (lectureequation::VraieSansTermes(equation)) {
         out += "RZ";
         return true;
     }
     bool ok = true;
-    std::size_t debut = 0;
-    char prefixe = 0;
-    for (std::size_t i = 0; i < equation.size(); ++i) {
-        const char c = equation[i];
-        const bool dernier = i + 1 == equation.size();
-        if (c == '.' || c == '+' || dernier) {
-            // A trailing operator stays inside the last term.
-            const std::size_t fin = dernier ? i + 1 : i;
-            const std::string terme = equation.substr(debut, fin > debut ? fin - debut : 0);
-            if (!pop || !pop->ERecept(out, terme, prefixe, &variables))
-                ok = false;
-            out += c == '.' ? "F" : "FR";
-            debut = i + 1;
-            prefixe = 0;
-        } else if (c == NEGATION || c == FRONT_MONTANT || c == FRONT_DESCENDANT) {
-            prefixe = c == NEGATION ? 1 : (c == FRONT_MONTANT ? 2 : 3);
-            debut = i + 1;
+    for (const lectureequation::Terme& t : lectureequation::Termes(equation)) {
+        std::string pourquoi;
+        if (!pop || !pop->ERecept(out, t.texte, t.prefixe, &variables, &pourquoi)) {
+            ok = false;
+            // Each refused term says why, once.
+            if (raison && !pourquoi.empty() && raison->find(pourquoi) == std::string::npos)
+                *raison += (raison->empty() ? "" : " ; ") + pourquoi;
         }
+        out += t.et ? "F" : "FR";
     }
     drapeauEquation = 1;
     out += "Z";

@@ -290,9 +290,11 @@ bool Grafcet::GRecept(std::string& out, POpera* pop)
         std::string texte;
         s->LString(texte);
         out += "\n";
-        if (!EEquation(out, texte, pop)) {
+        std::string raison;
+        if (!EEquation(out, texte, pop, &raison)) {
             erreurs.push_back(texte);
             defauts.push_back({Defaut::RECEPTIVITE, s.get(), nullptr, texte});
+            defauts.back().raison = raison;
             s->MErreur(1);
             ok = false;
         }
@@ -331,11 +333,13 @@ void Grafcet::CompileActions(Action& bloc, std::string& out, std::string& condit
             const std::size_t fin = texte.find('}', i + 1);
             const std::string condition =
                 texte.substr(i + 1, fin == std::string::npos ? std::string::npos : fin - i - 1);
-            const bool compile = EEquation(conditions, condition, pop);
+            std::string raison;
+            const bool compile = EEquation(conditions, condition, pop, &raison);
             conditions += "\n";
             if (!compile) {
                 erreurs.push_back(condition);
                 defauts.push_back({Defaut::CONDITION, &bloc, nullptr, condition});
+                defauts.back().raison = raison;
                 bloc.MErreur(1);
                 ok = false;
             }

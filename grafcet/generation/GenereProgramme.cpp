@@ -279,7 +279,9 @@ std::string EntreParentheses(const std::string& lieu) { return lieu.empty() ? li
 
 constexpr const char* SANS_ETAPE = "Le grafcet n'a aucune \xE9tape.";
 constexpr const char* RECEPTIVITE_INCONNUE = "R\xE9" "ceptivit\xE9 non d\xE9" "finie : ";
+constexpr const char* RECEPTIVITE_REFUSEE = "R\xE9" "ceptivit\xE9 refus\xE9" "e : ";
 constexpr const char* CONDITION_INCONNUE = "Condition non d\xE9" "finie : ";
+constexpr const char* CONDITION_REFUSEE = "Condition refus\xE9" "e : ";
 constexpr const char* ACTION_INCONNUE = "Action non d\xE9" "finie : ";
 constexpr const char* ACTION_REFUSEE = "Action refus\xE9" "e : ";
 constexpr const char* CONDITION_SEULE = "Condition sans action : ";
@@ -303,10 +305,12 @@ EntreeGeneration DecritDefaut(const Grafcet& g, const Grafcet::Defaut& d)
         e.texte = d.texte + EntreParentheses(nom(d.element));
         break;
     case D::RECEPTIVITE:
-        e.texte = RECEPTIVITE_INCONNUE + d.texte + EntreParentheses(nom(d.element));
+        e.texte = (d.raison.empty() ? RECEPTIVITE_INCONNUE + d.texte : RECEPTIVITE_REFUSEE + d.raison)
+                  + EntreParentheses(nom(d.element));
         break;
     case D::CONDITION:
-        e.texte = CONDITION_INCONNUE + d.texte + EntreParentheses(nom(d.autre));
+        e.texte = (d.raison.empty() ? CONDITION_INCONNUE + d.texte : CONDITION_REFUSEE + d.raison)
+                  + EntreParentheses(nom(d.autre));
         break;
     case D::ACTION:
         e.texte = (d.raison.empty() ? ACTION_INCONNUE + d.texte : ACTION_REFUSEE + d.raison)

@@ -40,7 +40,9 @@ struct ResultatGeneration {
     std::vector<std::string> explications;
     // Everything the dialog lists, the error labels said with their kind and
     // their place ("R\xE9ceptivit\xE9 non d\xE9finie : zz (transition sous
-    // l'\xE9tape 3)"), then the explanations, then the warnings.
+    // l'\xE9tape 3)"), or, for what is refused with a reason, the reason
+    // ("Action refus\xE9e : ...", "R\xE9ceptivit\xE9 refus\xE9e : La n\xE9gation
+    // d'une comparaison..."), then the explanations, then the warnings.
     std::vector<EntreeGeneration> entrees;
 };
 

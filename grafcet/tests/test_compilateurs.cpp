@@ -7,6 +7,7 @@
 #include "conteneurs/ListV.h"
 #include "conteneurs/POpera.h"
 #include "generation/GenereProgramme.h"
+#include "generation/LectureEquation.h"
 #include "elements/Elements.h"
 
 using namespace fixtures;
@@ -118,7 +119,6 @@ TEST_F(Compilateurs, Equations)
         {"b2047", 2, "BFF80FRZ", true},
         {"b2048", 2, "FRZ", false},
         {"t/x5/70000", 2, "FRZ", false},
-        {NEG + "v>2", 2, "V2002FRZ", true},
         {"v", 2, "FRZ", false},
         {"e<1F", 1, "H02301FFRZ", true},
         {"e=m1A", 1, "H02011AFRZ", true},
@@ -132,7 +132,6 @@ TEST_F(Compilateurs, Equations)
         {"w2>12C", 2, "W022012CFRZ", true},
         {"t/x5/20", 2, "U000014FRZ", true},
         {NEG + "t/x5/20", 2, "U000014X01FRZ", true},
-        {MONTANT + "t/x5/20", 2, "U000014FRZ", true},
         {"t/x5", 2, "FRZ", false},
         {"t/x5/", 2, "FRZ", false},
         {"t/x9/20", 2, "U000014FRZ", true}, // no step 9: the timer template
@@ -203,6 +202,125 @@ TEST_F(Compilateurs, NumbersThatDoNotFitTheirFieldAreErrorsOfTheTerm)
     EXPECT_FALSE(h.GRecept(out, &pop));
     ASSERT_EQ(h.LErLab().size(), 1u);
     EXPECT_EQ(h.LErLab()[0], "w2>-1");
+}
+
+struct CasRefus {
+    std::string equation;
+    int carte;
+    std::string code;
+    std::string raison;
+};
+
+// A comparison record has no field for a negation or an edge, and a timer's
+// record none for an edge: the engine would run the plain term, the
+// opposite of what is written. Such a term is an error, and the reason says
+// what to write instead, with the student's own term.
+TEST_F(Compilateurs, NegationsAndEdgesTheRecordsCannotHoldAreRefusedWithWhatToWrite)
+{
+    const std::string ecrire = " n'est pas pris en charge : \xE9" "crire ";
+    const std::string negation = "La n\xE9gation d'une comparaison n'est pas prise en charge : \xE9" "crire ";
+    const std::string montant = "Le front montant d'une comparaison" + ecrire;
+    const std::string descendant = "Le front descendant d'une comparaison" + ecrire;
+    const std::string timerMontant = "Le front montant d'une temporisation" + ecrire;
+    const std::string timerDescendant = "Le front descendant d'une temporisation" + ecrire;
+    const CasRefus cas[] = {
+        // Every operator has its opposite, on every kind of comparison.
+        {"a0." + NEG + "m1=5", 2, "L0001FFRZ", negation + "m1#5 au lieu de " + NEG + "m1=5"},
+        {NEG + "m12#A", 2, "FRZ", negation + "m12=A au lieu de " + NEG + "m12#A"},
+        {NEG + "w2>12C", 2, "FRZ", negation + "w2<=12C au lieu de " + NEG + "w2>12C"},
+        {NEG + "m3<m4", 2, "FRZ", negation + "m3>=m4 au lieu de " + NEG + "m3<m4"},
+        {NEG + "v>=20", 2, "FRZ", negation + "v<20 au lieu de " + NEG + "v>=20"},
+        {NEG + "v<=20", 0, "FRZ", negation + "v>20 au lieu de " + NEG + "v<=20"},
+        {NEG + "e<1F", 1, "FRZ", negation + "e>=1F au lieu de " + NEG + "e<1F"},
+        {NEG + "f>w3", 1, "FRZ", negation + "f<=w3 au lieu de " + NEG + "f>w3"},
+        {NEG + "f#300", 1, "FRZ", negation + "f=300 au lieu de " + NEG + "f#300"},
+        {MONTANT + "m1=5", 2, "FRZ",
+         montant + "m1=5 au lieu de " + MONTANT + "m1=5, vraie d\xE8s que la comparaison l'est"},
+        {DESCENDANT + "v>2", 5, "FRZ",
+         descendant + "v<=2 au lieu de " + DESCENDANT + "v>2, vraie d\xE8s que v>2 ne l'est plus"},
+        {MONTANT + "t/x5/20", 2, "FRZ",
+         timerMontant + "t/x5/20 au lieu de " + MONTANT + "t/x5/20, vraie d\xE8s que le d\xE9lai est \xE9" "coul\xE9"},
+        {DESCENDANT + "t/x10/3", 2, "FRZ",
+         timerDescendant + DESCENDANT + "x10 au lieu de " + DESCENDANT
+             + "t/x10/3 : la temporisation retombe quand l'\xE9tape 10 se d\xE9sactive"},
+        // Each reason once, in the order of the terms.
+        {NEG + "m1=5+" + NEG + "m1=5." + MONTANT + "t/x5/20", 2, "FRFFRZ",
+         negation + "m1#5 au lieu de " + NEG + "m1=5 ; " + timerMontant + "t/x5/20 au lieu de " + MONTANT
+             + "t/x5/20, vraie d\xE8s que le d\xE9lai est \xE9" "coul\xE9"},
+        // A constant its field cannot hold is not defined, whatever its
+        // prefix: the opposite would not compile either.
+        {NEG + "m1=1FF", 2, "FRZ", ""},
+        {NEG + "zz", 2, "FRZ", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.equation);
+        auto pop = Pop(static_cast<char>(c.carte));
+        std::string out;
+        std::string raison;
+        EXPECT_FALSE(g.EEquation(out, c.equation, pop.get(), &raison));
+        EXPECT_EQ(out, c.code);
+        EXPECT_EQ(raison, c.raison);
+    }
+    // The records that hold a prefix keep it.
+    const CasEquation gardes[] = {
+        {NEG + "t/x5/20", 2, "U000014X01FRZ", true},
+        {DESCENDANT + "x5", 2, "Y00C00FRZ", true},
+        {MONTANT + "b10", 2, "B0104C04FRZ", true},
+        {DESCENDANT + "a3", 2, "L0108C00FRZ", true},
+    };
+    Verifie(gardes);
+}
+
+struct CasLecture {
+    std::string equation;
+    int carte;
+    std::string code;
+    std::vector<std::string> lignes;
+};
+
+// A memory byte or word is compared with a hexadecimal constant, an analog
+// input with a decimal one, but with a hexadecimal one on the cards with
+// numbered channels, except on the 16-bit channel 24. What the dialog says
+// of each constant is what the compiler writes in the record.
+TEST_F(Compilateurs, EachConstantIsReadAsTheRecordHoldsIt)
+{
+    const std::string hexa = " (hexad\xE9" "cimal)";
+    const std::string deci = " (d\xE9" "cimal)";
+    const CasLecture cas[] = {
+        {"m1=10", 2, "M010010FRZ", {"m1=10 : m1 vaut 16" + hexa}},
+        {"m1=A", 2, "M01000AFRZ", {"m1=A : m1 vaut 10" + hexa}},
+        {"w2>12C", 2, "W022012CFRZ", {"w2>12C : w2 vaut plus de 300" + hexa}},
+        {"m3<=-1", 2, "M0350FFFRZ", {"m3<=-1 : m3 vaut 255 ou moins" + hexa}},
+        {"v>=100", 2, "V4064FRZ", {"v>=100 : v vaut 100 ou plus" + deci}},
+        {"v<10", 0, "V300AFRZ", {"v<10 : v vaut moins de 10" + deci}},
+        {"e<10", 1, "H023010FRZ", {"e<10 : e vaut moins de 16" + hexa}},
+        {"f#300", 1, "H1810012CFRZ", {"f#300 : f ne vaut pas 300" + deci}},
+        // Each comparison of the equation, the prefix left out.
+        {"a0.m1=10+" + NEG + "b3.w1<=FF", 2, "L0001FM010010FRB0008X08FW01500FFFRZ",
+         {"m1=10 : m1 vaut 16" + hexa, "w1<=FF : w1 vaut 255 ou moins" + hexa}},
+        // A constant beyond its field is said so.
+        {"m1=100", 2, "FRZ", {"m1=100 : refus\xE9, 256" + hexa + " ne tient pas dans un octet"}},
+        {"w2>-1", 2, "FRZ", {"w2>-1 : refus\xE9, -1" + hexa + " ne tient pas dans un mot"}},
+        {"v>=300", 2, "FRZ", {"v>=300 : refus\xE9, 300" + deci + " ne tient pas dans un octet"}},
+        // No constant: nothing to say.
+        {"m3=m4", 2, "M030104FRZ", {}},
+        {"v#m3", 2, "V1103FRZ", {}},
+        {"f>w3", 1, "H182103FRZ", {}},
+        {"a0.x5.t/x5/20", 2, "L0001FY00FU000014FRZ", {}},
+        // An equation that begins with "1" is not read at all.
+        {"1+m1=10", 2, "RZ", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.equation);
+        auto pop = Pop(static_cast<char>(c.carte));
+        std::vector<std::string> lignes;
+        for (const auto& l : lectureequation::ConstantesLues(c.equation, *pop))
+            lignes.push_back(lectureequation::DecritConstante(l));
+        EXPECT_EQ(lignes, c.lignes);
+        std::string out;
+        g.EEquation(out, c.equation, pop.get());
+        EXPECT_EQ(out, c.code);
+    }
 }
 
 TEST_F(Compilateurs, EquationsRegisterWhatTheyUse)

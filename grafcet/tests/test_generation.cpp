@@ -526,6 +526,46 @@ TEST_F(Generation, ErrorLabelsSayTheirKindAndPlace)
     EXPECT_EQ(r.explications, std::vector<std::string>{"Condition sans action : a0 (\xE9tape 7)"});
 }
 
+// A receptivity or a condition with a term its record cannot hold (a
+// negation or an edge on a comparison, an edge on a timer) is listed as
+// refused, with why and what to write instead, and its element is marked:
+// never generated as the plain term, the opposite of what it says.
+TEST_F(Generation, RefusedTermsAreListedWithWhatToWriteInstead)
+{
+    Sous(ETAPE_INITIALE, TPoint(100, 40), AUCUN);
+    Sous(ETAPE, TPoint(100, 74), ETAPE_INITIALE);
+    Sous(TRANSITION, TPoint(100, 120), ETAPE);
+    g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
+    g.LSymb(1, ETAPE)->MNumero(3);
+    g.MString(TPoint(100, 80), "dcy.\xAFm1=5");
+    g.MString(TPoint(100, 125), "\xADt/x3/2");
+    g.MString(TPoint(120, 55), "{\xAEw2>=10}AV|");
+    g.MString(TPoint(120, 100), "AR|");
+    const auto r = Genere();
+    EXPECT_FALSE(r.reussi);
+    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Réceptivité non définie!");
+    EXPECT_EQ(g.LErLab(), (std::vector<std::string>{"dcy.\xAFm1=5", "\xADt/x3/2", "\xAEw2>=10"}));
+    std::vector<std::string> textes;
+    for (const auto& e : r.entrees) {
+        textes.push_back(e.texte);
+        ASSERT_EQ(e.elements.size(), 1u) << e.texte;
+        EXPECT_EQ(e.elements[0]->LErreur(), 1) << e.texte;
+    }
+    EXPECT_EQ(textes, (std::vector<std::string>{
+                          "R\xE9" "ceptivit\xE9 refus\xE9" "e : La n\xE9gation d'une comparaison n'est pas prise "
+                          "en charge : \xE9" "crire m1#5 au lieu de \xAFm1=5 (transition sous l'\xE9tape 1)",
+                          "R\xE9" "ceptivit\xE9 refus\xE9" "e : Le front montant d'une temporisation n'est pas pris "
+                          "en charge : \xE9" "crire t/x3/2 au lieu de \xADt/x3/2, vraie d\xE8s que le d\xE9lai est "
+                          "\xE9" "coul\xE9 (transition sous l'\xE9tape 3)",
+                          "Condition refus\xE9" "e : Le front descendant d'une comparaison n'est pas pris en "
+                          "charge : \xE9" "crire w2<10 au lieu de \xAEw2>=10, vraie d\xE8s que w2>=10 ne l'est "
+                          "plus (\xE9tape 1)",
+                      }));
+    // Neither the plain comparison nor the plain timer is generated.
+    EXPECT_EQ(r.texte.find("M010005"), std::string::npos);
+    EXPECT_EQ(r.texte.find("U010002"), std::string::npos);
+}
+
 // The macro labels keep their text and say which element they are about.
 TEST_F(Generation, MacroLabelsNameTheirElement)
 {

@@ -31,6 +31,7 @@ void DialogueElement::MetContexte(Interlocuteur* i, const SelectionCible& c)
 {
     interlocuteur = i;
     cible = c;
+    ContexteChange();
 }
 
 int DialogueElement::Ouvre(QDialog& d)

@@ -29,6 +29,10 @@ public:
     void MetContexte(Interlocuteur* interlocuteur, const SelectionCible& cible);
 
 protected:
+    // Called once the context is given: a dialog that shows something of
+    // the target reads it here.
+    virtual void ContexteChange() {}
+
     // `taillePolice`: the point size of the dialog face "Norim Fonts".
     DialogueElement(QWidget* parent, const QString& titre, int taillePolice);
 

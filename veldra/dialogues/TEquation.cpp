@@ -6,14 +6,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ConversionTexte.h"
+#include "conteneurs/POpera.h"
 #include "dialogues/Editeurs.h"
 #include "dialogues/ImagesCodes.h"
 #include "dialogues/TListac.h"
+#include "generation/LectureEquation.h"
 
 TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
     : DialogueElement(parent, QStringLiteral("Réceptivité"), 10), equation(e)
@@ -37,6 +40,13 @@ TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
     edit->setFont(police);
     edit->setFixedSize(Unites(137), UnitesV(26) + 2 * edit->frameWidth());
     le->addWidget(edit);
+    // "m1=10" compares with sixteen while the action "M1=10" stores ten:
+    // each constant is said as the target reads it.
+    constantes = new QLabel(groupeEquation);
+    constantes->setObjectName(QStringLiteral("lectureConstantes"));
+    constantes->setTextFormat(Qt::PlainText);
+    constantes->hide();
+    le->addWidget(constantes);
     // Students meet step timers here first: the unit must be plain.
     auto* aide = new QLabel(QStringLiteral("Temporisation : t/x5/3 est vraie quand l'étape 5 "
                                            "est active depuis 3 secondes (durée en secondes)."),
@@ -102,7 +112,27 @@ TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
         c.select(QTextCursor::Document);
         edit->setTextCursor(c);
     }
+    connect(edit, &QPlainTextEdit::textChanged, this, &TEquation::MontreConstantes);
     edit->setFocus();
+}
+
+TEquation::~TEquation() = default;
+
+void TEquation::ContexteChange()
+{
+    pop = std::make_unique<POpera>(cible.carte, cible.nomPop, cible.donnees);
+    MontreConstantes();
+}
+
+void TEquation::MontreConstantes()
+{
+    QStringList lignes;
+    if (pop) {
+        for (const auto& l : lectureequation::ConstantesLues(VersOctets(edit->toPlainText()), *pop))
+            lignes << VersQString(lectureequation::DecritConstante(l));
+    }
+    constantes->setText(lignes.join(QLatin1Char('\n')));
+    constantes->setVisible(!lignes.isEmpty());
 }
 
 void TEquation::Insere(const QString& s)

@@ -315,6 +315,44 @@ TEST(DialogueEquation, CancelNeverWrites)
     EXPECT_EQ(e, "a");
 }
 
+// "m1=10" in a receptivity compares with sixteen: under the equation, as
+// it is typed, each constant is said as the target reads it, and nothing
+// when there is none.
+TEST(DialogueEquation, SaysHowEachConstantIsReadAsItIsTyped)
+{
+    using fixtures::C;
+    fixtures::Dossier dossier("veldra-constantes");
+    fixtures::Ecrit(dossier / "p_opera.lst",
+                    fixtures::OctetsPop({{2, 0, "Malaxeur",
+                                          {C(0, 0, 0, 1, "dcy"), C(1, 0, 4, 0, "v"), C(2, 1, 0, 0, "Mxx"),
+                                           C(2, 1, 0, 0, "Wxx")}}}));
+    const SelectionCible malaxeur{2, "Malaxeur", dossier.Prefixe()};
+    std::string e = "dcy";
+    TEquation d(nullptr, &e);
+    d.MetContexte(&Utilisateur(), malaxeur);
+    auto* lignes = Trouve<QLabel>(d, "lectureConstantes");
+    EXPECT_TRUE(lignes->isHidden());
+    auto* edit = Trouve<QPlainTextEdit>(d, "101");
+    Tape(edit, QStringLiteral(".m1=10"));
+    EXPECT_FALSE(lignes->isHidden());
+    EXPECT_EQ(lignes->text(), QStringLiteral("m1=10 : m1 vaut 16 (hexadécimal)"));
+    Tape(edit, QStringLiteral("+v>=100"));
+    EXPECT_EQ(lignes->text(), QStringLiteral("m1=10 : m1 vaut 16 (hexadécimal)\n"
+                                             "v>=100 : v vaut 100 ou plus (décimal)"));
+    edit->clear();
+    Tape(edit, QStringLiteral("m1=m2.dcy"));
+    EXPECT_TRUE(lignes->isHidden());
+    Clique(d, "2");
+
+    // The text given is said as soon as the target is known, and left as it was.
+    std::string mot = "w1=A";
+    TEquation m(nullptr, &mot);
+    m.MetContexte(&Utilisateur(), malaxeur);
+    EXPECT_EQ(Trouve<QLabel>(m, "lectureConstantes")->text(), QStringLiteral("w1=A : w1 vaut 10 (hexadécimal)"));
+    Clique(m, "1");
+    EXPECT_EQ(mot, "w1=A");
+}
+
 // ---- name list ----
 
 TEST(DialogueListeNoms, ListsTheSortedNamesOfTheInputsOrOutputs)
