@@ -614,6 +614,38 @@ void Moteur::EcritMot(std::uint16_t n, std::uint16_t valeur)
 }
 bool Moteur::LitBit(std::uint16_t octet, std::uint8_t masque) const { return (Octet(octet) & masque) != 0; }
 
+std::string Moteur::NomTransition(std::uint32_t r) const
+{
+    if (r >= programme.transitions.size())
+        return "T?";
+    const TransitionProgramme& t = programme.transitions[r];
+    // As drawn: a transition under a macro-step waits for its exit step but
+    // is drawn under the macro-step; one that enters a macro-step enters its
+    // entry step too, drawn inside the expansion.
+    auto genre = [this](std::uint32_t p) { return programme.places[p].genre; };
+    auto entreeAvecSaMacro = [&](std::uint32_t p) {
+        if (genre(p) != Place::Genre::Entree)
+            return false;
+        for (const std::uint32_t q : t.aval)
+            if (genre(q) == Place::Genre::MacroEtape && programme.places[q].numero == programme.places[p].numero)
+                return true;
+        return false;
+    };
+    auto liste = [&](const std::vector<std::uint32_t>& places, bool aval) {
+        std::string s;
+        for (const std::uint32_t p : places) {
+            if (p >= programme.places.size() || (aval && entreeAvecSaMacro(p)))
+                continue;
+            const std::string nom = !aval && genre(p) == Place::Genre::Sortie
+                                        ? "M" + std::to_string(programme.places[p].numero)
+                                        : NomPlace(p);
+            s += (s.empty() ? "" : ",") + nom;
+        }
+        return s.empty() ? std::string("?") : s;
+    };
+    return "T " + liste(t.amont, false) + "\xE2\x86\x92" + liste(t.aval, true); // "→"
+}
+
 std::string Moteur::NomPlace(std::uint32_t place) const
 {
     if (place >= programme.places.size())

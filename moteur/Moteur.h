@@ -129,6 +129,9 @@ public:
     // step its number (see NumerosEtapes).
     void NommeEtapes(std::vector<int> numeros) { numerosEtapes = std::move(numeros); }
     std::string NomPlace(std::uint32_t place) const;
+    // A transition by the places around it, as the drawn chart shows it:
+    // "T 2→3", "T 2,5→6" (an AND convergence), "T 4→5,7" (an AND divergence).
+    std::string NomTransition(std::uint32_t transition) const;
 
     // Firings allowed in one search for stability.
     std::size_t LimiteFranchissements() const { return limite; }

@@ -317,13 +317,19 @@ QString Chronogramme::TexteCsv() const
     for (int i : choisies)
         s += QLatin1Char(';') + pistes[static_cast<std::size_t>(i)].nom;
     s += QLatin1Char('\n');
-    for (const auto& [temps, valeurs] : echantillons) {
+    auto ligne = [&](std::int64_t temps, const std::vector<std::int32_t>& valeurs) {
         s += Secondes(temps, 3);
         for (int i : choisies)
             s += QLatin1Char(';')
                  + QString::number(static_cast<std::size_t>(i) < valeurs.size() ? valeurs[static_cast<std::size_t>(i)] : 0);
         s += QLatin1Char('\n');
-    }
+    };
+    for (const auto& [temps, valeurs] : echantillons)
+        ligne(temps, valeurs);
+    // The run's end: the values held since the last change, so that the
+    // file covers the whole run as the picture does.
+    if (!echantillons.empty() && maintenant > echantillons.back().first)
+        ligne(maintenant, echantillons.back().second);
     return s;
 }
 

@@ -336,7 +336,9 @@ void GrafcetWindow::SetSurface(VueGrafcet::FabriqueSurface fabrique) { vue->SetS
 
 QString GrafcetWindow::NomTransition(std::uint32_t rang) const
 {
-    const QString nom = QStringLiteral("T%1").arg(rang);
+    // By the steps around it, as the drawn chart shows it, then its receptivity.
+    const moteur::Moteur* m = controleur->Moteur();
+    const QString nom = m ? QString::fromStdString(m->NomTransition(rang)) : QStringLiteral("T%1").arg(rang);
     Grafcet* g = document ? document->PGraf() : nullptr;
     SGrafcet* t = g ? g->LSymb(static_cast<short>(rang), TRANSITION) : nullptr;
     if (!t)

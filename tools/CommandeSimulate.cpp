@@ -46,8 +46,8 @@ const char* const AIDE_SIMULATE =
     "  --entrees           une ligne « TEMPS<tab>entrée NOM=VALEUR » pour chaque entrée que\n"
     "                      le scénario change\n"
     "  --transitions       une colonne de plus : les transitions franchies pour atteindre la\n"
-    "                      situation (« T3,T7 », par rang comme dans le journal de la fenêtre\n"
-    "                      d'exécution ; « - » si aucune)\n"
+    "                      situation, nommées par leurs étapes (« T 1→2, T 2→3 » ; « - » si\n"
+    "                      aucune)\n"
     "  --memoires          une colonne de plus : les octets, mots et bits de mémoire qui ont\n"
     "                      changé, en hexadécimal comme les lit une réceptivité\n"
     "                      (« m1=3 w2=012C b10=1 » ; « - » si aucun)\n"
@@ -303,7 +303,7 @@ private:
             if (franchies.empty())
                 std::cout << '-';
             for (std::size_t i = 0; i < franchies.size(); ++i)
-                std::cout << (i ? "," : "") << 'T' << franchies[i];
+                std::cout << (i ? ", " : "") << m.NomTransition(franchies[i]);
             franchies.clear();
         }
         if (colonnes.memoires)

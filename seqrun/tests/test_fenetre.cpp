@@ -242,7 +242,7 @@ TEST_F(Fenetre, AnInputControlMovesTheChartOnScreen)
     // The log names the steps by their chart numbers.
     const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
     ASSERT_FALSE(lignes.isEmpty());
-    EXPECT_EQ(lignes.back(), QStringLiteral("0,000 s | T0 (dcy) | 2 | 1 | stable"));
+    EXPECT_EQ(lignes.back(), QStringLiteral("0,000 s | T 1→2 (dcy) | 2 | 1 | stable"));
 
     // The keyboard: a0 is key 1, anywhere in the window.
     QTest::keyClick(Trouve<QWidget>("journal"), Qt::Key_1);
@@ -296,9 +296,9 @@ TEST_F(Fenetre, StepByStepShowsEachTransientSituation)
     EXPECT_TRUE(Trouve<Lampe>("sortie_AR")->Allumee());
     const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
     ASSERT_GE(lignes.size(), 2);
-    EXPECT_TRUE(lignes[lignes.size() - 2].endsWith(QStringLiteral("T0 (dcy) | 2 | 1 | transitoire")))
+    EXPECT_TRUE(lignes[lignes.size() - 2].endsWith(QStringLiteral("T 1→2 (dcy) | 2 | 1 | transitoire")))
         << lignes[lignes.size() - 2].toStdString();
-    EXPECT_TRUE(lignes.back().endsWith(QStringLiteral("T1 (a0) | 3 | 2 | stable"))) << lignes.back().toStdString();
+    EXPECT_TRUE(lignes.back().endsWith(QStringLiteral("T 2→3 (a0) | 3 | 2 | stable"))) << lignes.back().toStdString();
     // The transient step shows on the chronogram as a pulse of no duration.
     EXPECT_EQ(Piste(QStringLiteral("X2")).points, (Points{{0, 0}, {0, 1}, {0, 0}}));
 }
@@ -343,7 +343,7 @@ TEST_F(Fenetre, SimulatedTimeDrivesTheTimersAndTheClock)
     c.AvanceDe(800);
     EXPECT_EQ(Etapes(), (B{false, false, true}));
     const QStringList lignes = Trouve<JournalEvolutions>("journal")->Lignes();
-    EXPECT_TRUE(lignes.join('\n').contains(QStringLiteral("2,000 s | T2 (t/x3/2) | 1 | 3 | transitoire")))
+    EXPECT_TRUE(lignes.join('\n').contains(QStringLiteral("2,000 s | T 3→1 (t/x3/2) | 1 | 3 | transitoire")))
         << lignes.join('\n').toStdString();
     EXPECT_EQ(Piste(QStringLiteral("X3")).points, (Points{{0, 0}, {0, 1}, {2000, 0}, {2000, 1}}));
 
@@ -482,6 +482,9 @@ TEST_F(Fenetre, ExportsOfTheChronogram)
     // binding lists the logical inputs, the outputs, then the analog signals.
     EXPECT_EQ(lignes[0], QStringLiteral("temps (s);X1;X2;X3;a0;dcy;AV;AR"));
     EXPECT_TRUE(lignes.contains(QStringLiteral("0,500;0;0;1;1;1;0;1"))) << lignes.join('\n').toStdString();
+    // The file ends at the run's end (3 s), with the values held since the last change.
+    EXPECT_TRUE(lignes.back().startsWith(QStringLiteral("3,000;"))) << lignes.join('\n').toStdString();
+    EXPECT_EQ(lignes.back().section(';', 1), lignes[lignes.size() - 2].section(';', 1));
     // Only the ticked signals are exported.
     c->Choisit(0, false);
     c->Choisit(4, true); // a1
@@ -1035,3 +1038,43 @@ const CasInstant casInstant[] = {
 
 INSTANTIATE_TEST_SUITE_P(Instants, FenetreInstant, ::testing::ValuesIn(casInstant),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// Inputs left at 1 before a replay are put back to 0 without a trace: the
+// timing chart starts from the scenario's own values, with no pulse of no
+// length at 0.
+TEST_F(Fenetre, AReplayStartsTheTimingChartFromTheScenariosValues)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    Clique("entree_a0");
+    Clique("entree_a1");
+    c.AvanceDe(700);
+    c.Reinitialise();
+    EcritTexte(donnees / "s.txt", "0 a0=1\n1 dcy=1\n2 fin\n");
+    ASSERT_TRUE(f.RejoueScenario(QString::fromStdString((donnees / "s.txt").string())));
+    c.Pause();
+    c.AvanceDe(3000);
+    EXPECT_EQ(Piste(QStringLiteral("a0")).points, (Points{{0, 1}}));
+    EXPECT_EQ(Piste(QStringLiteral("a1")).points, (Points{{0, 0}}));
+    EXPECT_EQ(Piste(QStringLiteral("dcy")).points, (Points{{0, 0}, {1000, 1}}));
+}
+
+// SCRATCH-MESURE
+static void Dump(QWidget* w, int niveau)
+{
+    if (niveau > 5) return;
+    std::printf("%*s%s %s min=%dx%d hint=%dx%d geo=%dx%d\n", niveau * 2, "", w->metaObject()->className(),
+                qPrintable(w->objectName()), w->minimumSizeHint().width(), w->minimumSizeHint().height(),
+                w->sizeHint().width(), w->sizeHint().height(), w->width(), w->height());
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) Dump(c, niveau + 1);
+}
+TEST_F(FenetreMachine, ScratchMesure)
+{
+    GrafcetWindow& f = Ouvre();
+    f.resize(1024, 600);
+    QTest::qWait(50);
+    Dump(&f, 0);
+}
