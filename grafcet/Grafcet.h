@@ -103,8 +103,16 @@ public:
     // The user's move of the selection (the marked elements): a branch
     // moved away from its bar no longer counts among its links.
     void DeplaceSelection(short dx, short dy);
+    // Selects (marks) the elements anchored in sel, each step with its
+    // action block and each action block with its step, and gives the
+    // rectangle that covers them all: false, changing nothing, when no
+    // element is anchored there.
     bool LRegion(TRect sel, TRect& limites);
     bool TestRegion(TRect r) const;
+    // What a selection never takes apart: a step's action block (BlocDe),
+    // an action block's step (the step whose block it is). Null for any
+    // other element, and for a step or a block that has none.
+    SGrafcet* Partenaire(const SGrafcet& e) const;
 
     // ---- errors, states and numbering ----
 
@@ -267,6 +275,10 @@ private:
     // The action block of a step: the first action block in list order that
     // lies at the step's anchor + (20, 12), whatever else lies there too.
     SGrafcet* BlocDe(const SGrafcet& etape) const;
+    // The partner of every selected element is selected too, so that a
+    // move or a deletion of the selection never parts a step from its
+    // action block, whoever marked it.
+    void CompleteSelection();
     // Chain marking; `absorbe` lets a stretched element take the move in.
     void MarqueChaine(TPoint p, short x0, short& dy, bool absorbe);
     // The highest element of a chain in p's column anchored at p.y - 1 or

@@ -124,8 +124,10 @@ void Grafcet::Efface(short type, TPoint p, short mou)
 
 void Grafcet::Effacer()
 {
-    // The selection goes as it is, gaps and all; the bars it leaves count
-    // only the branches that stay.
+    // The selection goes as it is, gaps and all, but never a step without
+    // its action block nor a block without its step; the bars it leaves
+    // count only the branches that stay.
+    CompleteSelection();
     const ExcesLiaisons avant = Exces();
     VideEffaces();
     for (std::size_t i = 0; i < symboles.size();) {
@@ -139,6 +141,7 @@ void Grafcet::Effacer()
 
 void Grafcet::DeplaceSelection(short dx, short dy)
 {
+    CompleteSelection();
     const ExcesLiaisons avant = Exces();
     Deplace(dx, dy);
     RameneLiaisons(avant, false);

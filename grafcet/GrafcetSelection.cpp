@@ -2,6 +2,8 @@
 // takes, the move itself, and the selection of a region.
 #include "Grafcet.h"
 
+#include <algorithm>
+
 #include "elements/Elements.h"
 
 namespace {
@@ -72,20 +74,71 @@ void Grafcet::Deplace(short dx, short dy)
         r->DeplaceFin(dx, dy);
 }
 
+SGrafcet* Grafcet::Partenaire(const SGrafcet& e) const
+{
+    if (EstEtape(e.LType()))
+        return BlocDe(e);
+    if (e.LType() != ACTION)
+        return nullptr;
+    // A block that lies apart from every step, or beside a step that has
+    // another block first in list order, has no step.
+    for (const auto& s : symboles) {
+        if (EstEtape(s->LType()) && BlocDe(*s) == &e)
+            return s.get();
+    }
+    return nullptr;
+}
+
+void Grafcet::CompleteSelection()
+{
+    for (const auto& s : symboles) {
+        if (!EstEtape(s->LType()))
+            continue;
+        SGrafcet* bloc = BlocDe(*s);
+        if (bloc && (s->LitModif() == 3 || bloc->LitModif() == 3)) {
+            s->SetModif(3);
+            bloc->SetModif(3);
+        }
+    }
+}
+
 bool Grafcet::LRegion(TRect sel, TRect& limites)
 {
-    bool trouve = false;
-    TRect r;
+    // A step is anchored 10 units above its box and its action block: a
+    // rectangle whose top edge passes between them would otherwise take the
+    // block without the step, or the other way round.
+    std::vector<SGrafcet*> pris;
     for (auto& s : symboles) {
-        if (!DansRect(sel, s->LX(), s->LY()))
-            continue;
-        s->SetModif(3);
-        r = trouve ? r.Union(s->LRect()) : s->LRect();
-        trouve = true;
+        if (DansRect(sel, s->LX(), s->LY()))
+            pris.push_back(s.get());
     }
-    if (trouve)
-        limites = r;
-    return trouve;
+    if (pris.empty())
+        return false;
+    std::vector<std::pair<SGrafcet*, SGrafcet*>> paires;
+    for (const auto& s : symboles) {
+        if (EstEtape(s->LType()))
+            if (SGrafcet* bloc = BlocDe(*s))
+                paires.emplace_back(s.get(), bloc);
+    }
+    const auto dedans = [&pris](const SGrafcet* e) { return std::find(pris.begin(), pris.end(), e) != pris.end(); };
+    // Until nothing more comes: a block that two steps share takes both.
+    for (bool ajout = true; ajout;) {
+        ajout = false;
+        for (const auto& [etape, bloc] : paires) {
+            const bool e = dedans(etape), b = dedans(bloc);
+            if (e != b) {
+                pris.push_back(e ? bloc : etape);
+                ajout = true;
+            }
+        }
+    }
+    TRect r = pris.front()->LRect();
+    for (SGrafcet* s : pris) {
+        s->SetModif(3);
+        r = r.Union(s->LRect());
+    }
+    limites = r;
+    return true;
 }
 
 bool Grafcet::TestRegion(TRect r) const

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Accroche.h"
 #include "Grafcet.h"
 #include "elements/Elements.h"
 
@@ -260,11 +261,12 @@ TEST_F(Chaine, OnlyTheLastDeletionIsRecovered)
     EXPECT_EQ(g->Symboles().back()->LType(), TRANSITION);
 }
 
-TEST_F(Chaine, AnActionBlockDeletedAloneAndRecoveredStaysWithItsStep)
+TEST_F(Chaine, AnActionBlockSelectedDeletedAndRecoveredStaysWithItsStep)
 {
     // As in the editor: the transition tool clicked inside step 2 inserts a
-    // transition under it; step 2's action block alone is selected and
-    // deleted, then recovered; the inserted transition is deleted. Twice.
+    // transition under it; a rectangle around step 2's action block's
+    // anchor alone selects the block with its step; both are deleted, then
+    // recovered; the inserted transition is deleted. Twice.
     for (int fois = 0; fois < 2; ++fois) {
         SCOPED_TRACE(fois);
         TPoint p(100, 120);
@@ -273,7 +275,7 @@ TEST_F(Chaine, AnActionBlockDeletedAloneAndRecoveredStaysWithItsStep)
         TRect limites;
         ASSERT_TRUE(g->LRegion(TRect(112, 94, 118, 100), limites));
         g->Effacer();
-        ASSERT_EQ(g->Effaces().size(), 1u);
+        ASSERT_EQ(g->Effaces().size(), 2u);
         g->Recupere();
         g->Effacer(TPoint(100, 126), 0);
         EXPECT_EQ(g->Symboles().size(), 8u);
@@ -295,8 +297,8 @@ TEST_F(Chaine, AnActionBlockFollowsItsStepUnderAReturnLink)
     TPoint p(100, 166);
     g->Ajoute(TRANSITION, p, ETAPE); // T 166..178
     g->AjouteRetour(TPoint(100, 178), TPoint(300, 178), TPoint(100, 40));
-    // Step 3's action block deleted alone and recovered: it now comes after
-    // the return link in the list.
+    // Step 3's action block selected (its step comes with it), deleted and
+    // recovered: both now come after the return link in the list.
     TRect limites;
     ASSERT_TRUE(g->LRegion(TRect(112, 140, 116, 144), limites));
     g->Effacer();
@@ -309,8 +311,8 @@ TEST_F(Chaine, AnActionBlockFollowsItsStepUnderAReturnLink)
     g->Insere(TRANSITION, p, ETAPE, p); // under step 2: step 3 moves down 12
     EXPECT_EQ(g->LSymb(TPoint(100, 150))->LAncre(), TPoint(100, 144));
     EXPECT_EQ(bloc->LAncre(), TPoint(114, 154));
-    EXPECT_EQ(g->Symboles()[8]->LType(), RETOUR);
-    EXPECT_EQ(g->Symboles()[8]->LAncre(), TPoint(100, 190)); // its start follows the chain
+    EXPECT_EQ(g->Symboles()[7]->LType(), RETOUR);
+    EXPECT_EQ(g->Symboles()[7]->LAncre(), TPoint(100, 190)); // its start follows the chain
 }
 
 TEST_F(Chaine, DeletedAndRecoveredElementsCarryNoMark)
@@ -354,6 +356,79 @@ TEST_F(Chaine, DeletingTheSelectionTakesMarkedElementsOnly)
     EXPECT_EQ(g->Symboles().size(), 5u);
     EXPECT_EQ(g->Symboles()[2]->LAncre(), TPoint(100, 120)); // no gap closed
     EXPECT_EQ(g->LNb(1), 3);
+}
+
+// However the marks were set, a deletion or a move of the selection takes a
+// step with its action block and a block with its step; the rest stays.
+TEST(Selection, NeverPartsAStepFromItsActionBlock)
+{
+    struct Cas {
+        const char* nom;
+        TPoint marque; // a point on the one element marked
+    } const cas[] = {{"the step marked", {100, 100}}, {"its block marked", {130, 100}}};
+    for (const Cas& c : cas) {
+        for (const bool efface : {true, false}) {
+            SCOPED_TRACE(std::string(c.nom) + (efface ? ", deleted" : ", moved"));
+            Grafcet g;
+            TPoint p(100, 40);
+            g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+            p = TPoint(100, 74);
+            g.Ajoute(ETAPE, p, ETAPE_INITIALE); // step 2 at (100, 86), its block at (114, 96)
+            p = TPoint(100, 120);
+            g.Ajoute(ETAPE, p, ETAPE);
+            auto attendu = Table(g);
+            g.LSymb(c.marque)->SetModif(3);
+            if (efface) {
+                g.Effacer();
+                ASSERT_EQ(g.Effaces().size(), 2u);
+                EXPECT_EQ(g.Effaces()[0]->LAncre(), TPoint(100, 86));
+                EXPECT_EQ(g.Effaces()[1]->LAncre(), TPoint(114, 96));
+                attendu.erase(attendu.begin() + 3, attendu.begin() + 5);
+            } else {
+                g.DeplaceSelection(200, 0);
+                attendu[3].ancre.x += 200;
+                attendu[4].ancre.x += 200;
+            }
+            AttendTable(g, attendu);
+        }
+    }
+}
+
+// A move of the selection is the drag itself, unless the pressed element's
+// anchor is caught by the attach point of an element that stays; never by
+// one of the selection's own elements, which move with it.
+TEST(Selection, AMoveIsCaughtOnlyByWhatStays)
+{
+    Grafcet g;
+    TPoint p(100, 40);
+    g.Ajoute(ETAPE_INITIALE, p, AUCUN);
+    p = TPoint(100, 74);
+    g.Ajoute(ETAPE, p, ETAPE_INITIALE); // transition 74..86, step 2 86..120, block at (114, 96)
+    p = TPoint(300, 40);
+    g.Ajoute(ETAPE_INITIALE, p, AUCUN);      // another chart: step 300 40..74 and
+    g.Ajoute(TRANSITION, p, ETAPE_INITIALE); // its transition 74..86
+    struct Cas {
+        const char* nom;
+        TRect selection;
+        TPoint presse, relache;
+        TPoint decalage;
+    } const cas[] = {
+        // Over step 2's own block, which would otherwise catch the release
+        // and carry step 2 onto its own attach point, 34 units down.
+        {"whole chart, over its own block", {0, 0, 200, 200}, {100, 100}, {150, 105}, {50, 5}},
+        {"whole chart, released where pressed", {0, 0, 200, 200}, {100, 100}, {100, 100}, {0, 0}},
+        {"step 2, near the other chart's end", {90, 80, 160, 100}, {100, 100}, {300, 92}, {200, 0}},
+        {"step 2 pressed on its block", {90, 80, 160, 100}, {130, 100}, {300, 92}, {200, 0}},
+        {"step 2, pressed on nothing it holds", {90, 80, 160, 100}, {150, 90}, {300, 92}, {150, 2}},
+        {"step 2, near its own chain", {90, 80, 160, 100}, {100, 100}, {103, 90}, {0, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        g.RazModif();
+        TRect limites;
+        ASSERT_TRUE(g.LRegion(c.selection, limites));
+        EXPECT_EQ(DecalageDeplacement(g, c.presse, c.relache), c.decalage);
+    }
 }
 
 TEST_F(Chaine, NewDeletionDestroysThePreviousOne)

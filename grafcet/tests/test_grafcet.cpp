@@ -154,14 +154,20 @@ TEST_F(Chaine, RegionSelectionByAnchors)
     TRect limites(1, 2, 3, 4);
     EXPECT_FALSE(g.LRegion(TRect(500, 500, 600, 600), limites));
     EXPECT_EQ(limites, TRect(1, 2, 3, 4));
-    // Only the action block of step 2 has its anchor (114, 96) in the rectangle.
+    // Only the action block of step 2 has its anchor (114, 96) in the
+    // rectangle: its step comes with it, and nothing else.
     EXPECT_TRUE(g.LRegion(TRect(111, 90, 120, 100), limites));
     EXPECT_EQ(g.Symboles()[4]->LitModif(), 3);
-    EXPECT_EQ(g.Symboles()[3]->LitModif(), 0);
-    EXPECT_EQ(limites, TRect(110, 96, 149, 116));
-    // Edges count; the bounds cover every element selected.
+    EXPECT_EQ(g.Symboles()[3]->LitModif(), 3);
+    EXPECT_EQ(g.Symboles()[2]->LitModif(), 0);
+    EXPECT_EQ(g.Symboles()[5]->LitModif(), 0);
+    EXPECT_EQ(limites, TRect(90, 86, 149, 120));
+    g.RazModif();
+    // Edges count; a step brings its block; the bounds cover every element
+    // selected.
     EXPECT_TRUE(g.LRegion(TRect(100, 74, 100, 86), limites));
-    EXPECT_EQ(limites, TRect(90, 74, 110, 120));
+    EXPECT_EQ(g.Symboles()[4]->LitModif(), 3);
+    EXPECT_EQ(limites, TRect(90, 74, 149, 120));
     EXPECT_FALSE(g.TestRegion(TRect(100, 74, 114, 96))); // everything there is marked
     EXPECT_TRUE(g.TestRegion(TRect(100, 40, 100, 40)));
     g.RazModif();

@@ -36,10 +36,12 @@ void Editeur::Presse(Toile& t, TPoint p)
 
 void Editeur::Relache(Toile& t, TPoint p, unsigned drapeaux) { Actif().Relache(t, p, drapeaux); }
 
+void ModeOutil::Bouge(Toile& t, TPoint p) { t.BougeBande(p); }
+
 void Editeur::Bouge(Toile& t, TPoint p)
 {
     if (t.Bande() && t.SuiviBande() != Suivi::AUCUN)
-        t.BougeBande(p);
+        Actif().Bouge(t, p);
 }
 
 Indice Editeur::Survol(Toile& t, TPoint p) { return Actif().Survol(t, p); }
@@ -63,6 +65,7 @@ void AbandonneSelection(Toile& t)
 void Editeur::Annule(Toile& t)
 {
     creation.clics = 0;
+    selection.OublieRefus();
     t.OteBande();
     AbandonneSelection(t);
     t.Repeint();
@@ -71,6 +74,7 @@ void Editeur::Annule(Toile& t)
 bool Editeur::Execute(Toile& t, int id)
 {
     Grafcet* g = t.Graphe();
+    selection.OublieRefus();
     if (id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER) {
         creation.outil = static_cast<short>(id - cmd::OUTIL_PREMIER);
         mode = Mode::CREATION;

@@ -56,6 +56,9 @@ public:
     virtual ~ModeOutil() = default;
     virtual void Presse(Toile& t, TPoint p) = 0;
     virtual void Relache(Toile&, TPoint, unsigned) {}
+    // The mouse moved to p while the band follows it: by default the band
+    // goes there.
+    virtual void Bouge(Toile& t, TPoint p);
     // The hint at diagram point p for the gesture in progress, or the one a
     // click would start.
     virtual Indice Survol(Toile& t, TPoint p) = 0;
@@ -82,11 +85,17 @@ class ModeSelection : public ModeOutil {
 public:
     void Presse(Toile& t, TPoint p) override;
     void Relache(Toile& t, TPoint p, unsigned drapeaux) override;
+    // A move's outline goes where its release would put the selection.
+    void Bouge(Toile& t, TPoint p) override;
     Indice Survol(Toile& t, TPoint p) override;
+    // The reason given for the last refused move is no longer shown.
+    void OublieRefus() { refus.clear(); }
 
 private:
     void RelacheRegion(Toile& t, TPoint p, unsigned drapeaux);
     void RelacheDeplacement(Toile& t, TPoint p);
+    // Why the last move was refused, shown until the next press or command.
+    QString refus;
 };
 
 class ModeEffacement : public ModeOutil {

@@ -104,6 +104,39 @@ QString NomElementAt(const Grafcet& g, TPoint p)
     return e ? NomElement(g, *e) : QString::fromUtf8("la barre");
 }
 
+Effacement PlanEffacement(const Grafcet& g, TPoint p)
+{
+    Effacement plan;
+    SGrafcet* e = g.LSymb(p);
+    if (!e)
+        return plan;
+    plan.nom = NomElement(g, *e);
+    plan.principal = plan.nom;
+    plan.rectangles.push_back(e->LRect());
+    auto copie = CopieGrafcet(g);
+    if (!copie)
+        return plan;
+    copie->Effacer(p, 0);
+    const auto& effaces = copie->Effaces();
+    if (effaces.empty())
+        return plan;
+    plan.rectangles.clear();
+    SGrafcet* etape = nullptr;
+    bool bloc = false;
+    for (const auto& s : effaces) {
+        plan.rectangles.push_back(s->LRect());
+        if (s->LType() == ETAPE || s->LType() == ETAPE_INITIALE)
+            etape = s.get();
+        else if (s->LType() == ACTION)
+            bloc = true;
+    }
+    if (etape && bloc && effaces.size() == 2) {
+        plan.principal = NomElement(*copie, *etape);
+        plan.nom = plan.principal + QString::fromUtf8(" et son bloc d'actions");
+    }
+    return plan;
+}
+
 QString UnElement(short type)
 {
     switch (type) {

@@ -31,6 +31,19 @@ QString NomElement(const Grafcet& g, SGrafcet& e);
 // The name of the element hit at p ("la barre" when none).
 QString NomElementAt(const Grafcet& g, TPoint p);
 
+// What a click of the deletion tool at p deletes, tried on a copy of the
+// chart: its name ("l'étape 2 et son bloc d'actions" for a step that goes
+// with its action block, whichever of the two is clicked; "la transition
+// qui suit l'étape 2"...) and the rectangles of the elements it takes. An
+// empty name when the click deletes nothing. `principal` names the step
+// alone when it goes with its block, otherwise the element clicked.
+struct Effacement {
+    QString nom;
+    QString principal;
+    std::vector<TRect> rectangles;
+};
+Effacement PlanEffacement(const Grafcet& g, TPoint p);
+
 // "une étape", "une transition", "une divergence en OU"... for a type code.
 QString UnElement(short type);
 

@@ -1,11 +1,14 @@
 // Selection mode: a drag down and to the right selects the elements anchored
-// in the rectangle (Shift adds or removes an area); a drag from inside the
-// selection moves it, unless the place it would land on is taken. Deletion
-// mode: a click deletes the element there.
+// in the rectangle, each step with its action block (Shift adds or removes
+// an area); a drag from inside the selection moves it, unless the place it
+// would land on is taken or outside the drawing area, which is then said.
+// Deletion mode: a click deletes the element there, a step with its block.
 #include <QRegion>
 
+#include <algorithm>
 #include <vector>
 
+#include "Accroche.h"
 #include "Grafcet.h"
 #include "edition/Edition.h"
 #include "edition/Indices.h"
@@ -24,10 +27,50 @@ TRect Boite(const QRegion& region)
     return TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
 }
 
+// The region of the selection after a change of the marks: what was asked
+// for, grown to every element selected and cut to the box around them, so
+// that the frame drawn covers exactly the selected elements.
+QRegion RegionSelectionnee(const Grafcet& g, const QRegion& demandee)
+{
+    QRegion elements;
+    for (const auto& e : g.Symboles()) {
+        if (e->LitModif() != 3)
+            continue;
+        // A return link's rectangle runs from its start up to its end.
+        const TRect& r = e->LRect();
+        elements |= VersQRect(TRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                                    std::max(r.top, r.bottom)));
+    }
+    return (demandee | elements) & elements.boundingRect();
+}
+
+// Where a move dragged from the band's origin and released at p puts the
+// selection, or why it may not go there.
+struct Arrivee {
+    TPoint decalage;
+    QString refus; // empty: the move is made
+};
+
+Arrivee ArriveeDeplacement(Toile& v, const Grafcet& g, TPoint p)
+{
+    Arrivee a;
+    a.decalage = DecalageDeplacement(g, v.Bande()->GetPoint(0), p);
+    if (a.decalage == TPoint(0, 0))
+        return a;
+    const TRect b = Boite(v.Selection());
+    const TRect cible(b.left + a.decalage.x, b.top + a.decalage.y, b.right + a.decalage.x, b.bottom + a.decalage.y);
+    if (!v.DansZone(cible))
+        a.refus = QString::fromUtf8("la sélection sortirait de la zone de dessin");
+    else if (g.TestRegion(cible))
+        a.refus = QString::fromUtf8("la sélection recouvrirait d'autres éléments du grafcet");
+    return a;
+}
+
 } // namespace
 
 void ModeSelection::Presse(Toile& v, TPoint p)
 {
+    refus.clear();
     if (v.ACadre() && v.Selection().contains(QPoint(p.x, p.y)))
         v.CommenceBande(std::make_unique<DepRec>(v.Zone(), Boite(v.Selection())), p, Suivi::DEPLACEMENT);
     else
@@ -44,6 +87,20 @@ void ModeSelection::Relache(Toile& v, TPoint p, unsigned drapeaux)
         RelacheDeplacement(v, p);
 }
 
+void ModeSelection::Bouge(Toile& v, TPoint p)
+{
+    const Grafcet* g = v.Graphe();
+    if (v.SuiviBande() != Suivi::DEPLACEMENT || !g) {
+        v.BougeBande(p);
+        return;
+    }
+    // The outline shows the selection where the release would put it,
+    // caught by an attach point as the release would catch it.
+    const TPoint s = v.Bande()->GetPoint(0);
+    const TPoint d = DecalageDeplacement(*g, s, p);
+    v.BougeBande(TPoint(s.x + d.x, s.y + d.y));
+}
+
 void ModeSelection::RelacheRegion(Toile& v, TPoint p, unsigned drapeaux)
 {
     Grafcet* g = v.Graphe();
@@ -51,25 +108,32 @@ void ModeSelection::RelacheRegion(Toile& v, TPoint p, unsigned drapeaux)
     // Not reordered: only a drag down and to the right selects anything.
     const TRect selection(s.x, s.y, p.x, p.y);
     const bool bascule = drapeaux == (BOUTON_GAUCHE | MAJ);
-    // The elements selected before: the marks must say what the frame shows,
-    // since Del deletes the marked elements and a move moves them.
-    std::vector<SGrafcet*> avant;
     if (g) {
+        // The marks must say what the frame shows, since Del deletes the
+        // marked elements and a move moves them: the area's elements are
+        // found apart from those selected before.
+        std::vector<SGrafcet*> avant;
         for (const auto& e : g->Symboles())
-            if (e->LitModif() == 3)
+            if (e->LitModif() == 3) {
                 avant.push_back(e.get());
-    }
-    TRect limites;
-    if (g && g->LRegion(selection, limites)) {
-        for (SGrafcet* e : avant) {
-            const bool dansZone = selection.left <= e->LX() && e->LX() <= selection.right
-                                  && selection.top <= e->LY() && e->LY() <= selection.bottom;
-            // Shift toggles the area: what was selected there leaves the
-            // selection; otherwise the area replaces the selection.
-            if (bascule == dansZone)
                 e->SetModif(0);
+            }
+        TRect limites;
+        if (!g->LRegion(selection, limites)) {
+            // Nothing anchored there: the selection stays as it was.
+            for (SGrafcet* e : avant)
+                e->SetModif(3);
+        } else {
+            QRegion region(VersQRect(limites));
+            if (bascule) {
+                // Shift toggles the area: what was selected there leaves
+                // the selection, the rest of it stays.
+                for (SGrafcet* e : avant)
+                    e->SetModif(e->LitModif() == 3 ? 0 : 3);
+                region ^= v.ACadre() ? v.Selection() : QRegion();
+            }
+            v.Selectionne(RegionSelectionnee(*g, region));
         }
-        v.Selectionne(bascule ? v.Selection() ^ VersQRect(limites) : QRegion(VersQRect(limites)));
     }
     v.OteBande();
     v.Repeint();
@@ -78,23 +142,17 @@ void ModeSelection::RelacheRegion(Toile& v, TPoint p, unsigned drapeaux)
 void ModeSelection::RelacheDeplacement(Toile& v, TPoint p)
 {
     Grafcet* g = v.Graphe();
-    TPoint s = v.Bande()->GetPoint(0);
     bool deplace = false;
     if (g) {
-        short t = AUCUN;
-        if (Accroche(*g, p, t)) {
-            short t2 = AUCUN;
-            g->LDebut(s, t2); // the moved element's anchor lands on the attach point
-        }
-        const short dx = static_cast<short>(p.x - s.x);
-        const short dy = static_cast<short>(p.y - s.y);
-        const TRect b = Boite(v.Selection());
-        const TRect cible(b.left + dx, b.top + dy, b.right + dx, b.bottom + dy);
-        if (g->TestRegion(cible)) {
-            g->RazModif(); // the place is taken: the move is refused
+        const Arrivee a = ArriveeDeplacement(v, *g, p);
+        if (!a.refus.isEmpty()) {
+            g->RazModif();
+            refus = QString::fromUtf8("Déplacement refusé : %1. Rien n'a bougé.").arg(a.refus);
+        } else if (a.decalage == TPoint(0, 0)) {
+            g->RazModif();
         } else {
-            g->DeplaceSelection(dx, dy);
-            deplace = dx != 0 || dy != 0;
+            g->DeplaceSelection(static_cast<short>(a.decalage.x), static_cast<short>(a.decalage.y));
+            deplace = true;
         }
     }
     v.OteBande();
@@ -118,9 +176,18 @@ void ModeEffacement::Presse(Toile& v, TPoint p)
 Indice ModeSelection::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    if (v.Bande() && v.SuiviBande() == Suivi::DEPLACEMENT) {
-        i.curseur = Qt::SizeAllCursor;
-        i.texte = QString::fromUtf8("Relâcher pour déplacer la sélection ici (Échap ou clic droit pour annuler)");
+    const Grafcet* g = v.Graphe();
+    if (v.Bande() && v.SuiviBande() == Suivi::DEPLACEMENT && g) {
+        const Arrivee a = ArriveeDeplacement(v, *g, p);
+        if (a.refus.isEmpty()) {
+            i.curseur = Qt::SizeAllCursor;
+            i.texte = QString::fromUtf8("Relâcher pour déplacer la sélection ici (Échap ou clic droit pour annuler)");
+        } else {
+            i.curseur = Qt::ForbiddenCursor;
+            i.texte = QString::fromUtf8("Impossible de déplacer la sélection ici : %1 (Échap ou clic droit pour "
+                                        "annuler)")
+                          .arg(a.refus);
+        }
     } else if (v.Bande() && v.SuiviBande() == Suivi::BANDE) {
         i.curseur = Qt::CrossCursor;
         i.texte = QString::fromUtf8("Relâcher pour sélectionner ce qui est ancré dans le rectangle, tiré vers "
@@ -128,6 +195,8 @@ Indice ModeSelection::Survol(Toile& v, TPoint p)
     } else if (v.ACadre() && v.Selection().contains(QPoint(p.x, p.y))) {
         i.curseur = Qt::SizeAllCursor;
         i.texte = QString::fromUtf8("Glisser pour déplacer la sélection");
+    } else if (!refus.isEmpty()) {
+        i.texte = refus;
     }
     return i;
 }
@@ -135,13 +204,17 @@ Indice ModeSelection::Survol(Toile& v, TPoint p)
 Indice ModeEffacement::Survol(Toile& v, TPoint p)
 {
     Indice i;
-    Grafcet* g = v.Graphe();
-    SGrafcet* e = g ? g->LSymb(p) : nullptr;
-    if (!e)
+    const Grafcet* g = v.Graphe();
+    if (!g)
         return i;
-    i.surlignes.push_back(e->LRect());
+    // Named and highlighted as the click deletes: a step with its action
+    // block, whichever of the two is under the mouse.
+    Effacement plan = PlanEffacement(*g, p);
+    if (plan.nom.isEmpty())
+        return i;
+    i.surlignes = std::move(plan.rectangles);
     i.curseur = Qt::PointingHandCursor;
-    i.texte = QString::fromUtf8("Cliquer pour effacer %1").arg(NomElement(*g, *e));
+    i.texte = QString::fromUtf8("Cliquer pour effacer %1").arg(plan.nom);
     return i;
 }
 

@@ -81,10 +81,12 @@ QString NomPresse(const edition::Editeur& e, const edition::Toile& t, TPoint p)
     switch (e.Courant()) {
     case edition::Mode::CREATION:
         return NomCreation(e, *g, p);
-    case edition::Mode::EFFACEMENT:
-        if (SGrafcet* e = g->LSymb(p))
-            return Utf8("l'effacement ") + De(edition::NomElement(*g, *e));
-        return {};
+    case edition::Mode::EFFACEMENT: {
+        // A step that goes with its action block names the change, even
+        // when the click was on the block.
+        const QString nom = edition::PlanEffacement(*g, p).principal;
+        return nom.isEmpty() ? QString() : Utf8("l'effacement ") + De(nom);
+    }
     case edition::Mode::TEXTE:
         return NomTexte(*g, p);
     default:

@@ -60,6 +60,9 @@ public:
     virtual void OteBande() = 0;
     // The widget that the bands repaint.
     virtual QWidget* Zone() const = 0;
+    // Whether a rectangle of the diagram lies wholly in the drawing area,
+    // which no move may leave.
+    virtual bool DansZone(const TRect& r) const = 0;
 
     // The selection: its region in diagram units and the frame around it.
     virtual const QRegion& Selection() const = 0;

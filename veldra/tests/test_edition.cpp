@@ -12,11 +12,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <string>
 
 #include "FauxInterlocuteur.h"
 #include "EditeurSimule.h"
@@ -27,6 +31,7 @@
 #include "elements/SGrafcet.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
+#include "dessin/CadreSelection.h"
 #include "dessin/Select.h"
 #include "vue/veldraWindowView.h"
 
@@ -38,6 +43,12 @@ struct Vu {
     TRect rect;
     bool operator==(const Vu&) const = default;
 };
+
+TRect Boite(const QRegion& r)
+{
+    const QRect b = r.boundingRect();
+    return TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+}
 
 std::vector<Vu> Table(const Grafcet& g)
 {
@@ -264,10 +275,10 @@ TEST_F(Edition, AnActionBlockStaysWithItsStepThroughDeletionsAndRecovery)
         Cree(TRANSITION, {100, 100}); // inside step 2: a transition inserted under it
         ASSERT_EQ(g->LSymb(TPoint(100, 125))->LAncre(), TPoint(100, 120));
         Outil(cmd::MODE_SELECTION);
-        Glisse({112, 94}, {118, 100}); // step 2's action block alone
+        Glisse({112, 94}, {118, 100}); // the anchor of step 2's action block alone: its step comes too
         ASSERT_NE(vue->Cadre(), nullptr);
         frame->Commande(cmd::EFFACER);
-        ASSERT_EQ(g->Effaces().size(), 1u);
+        ASSERT_EQ(g->Effaces().size(), 2u);
         frame->Commande(cmd::ANNULER);
         Outil(cmd::MODE_EFFACEMENT);
         Clic({100, 126}); // the inserted transition
@@ -279,6 +290,72 @@ TEST_F(Edition, AnActionBlockStaysWithItsStepThroughDeletionsAndRecovery)
         EXPECT_EQ(bloc->LAncre(), TPoint(114, 96));
         for (const auto& s : g->Symboles())
             EXPECT_EQ(s->LitModif(), 0);
+    }
+}
+
+// A step is anchored 10 units above its box and its action block. Whatever
+// the top of the rectangle, from the box's top edge up to the step's anchor,
+// step 2 and its block are selected together, then moved or deleted
+// together, and the frame drawn is the box of exactly what is selected.
+TEST_F(Edition, ARegionNeverPartsAStepFromItsActionBlock)
+{
+    // A step at (x, y) has its block anchored at (x + 14, y + 10).
+    const auto Apparies = [this] {
+        const auto present = [this](short type, TPoint a) {
+            for (const auto& s : g->Symboles())
+                if ((s->LType() == type || (type == ETAPE && s->LType() == ETAPE_INITIALE)) && s->LAncre() == a)
+                    return true;
+            return false;
+        };
+        for (const auto& s : g->Symboles()) {
+            const TPoint a = s->LAncre();
+            if (s->LType() == ETAPE || s->LType() == ETAPE_INITIALE)
+                EXPECT_TRUE(present(ACTION, TPoint(a.x + 14, a.y + 10))) << "a step without its block at " << a.y;
+            else if (s->LType() == ACTION)
+                EXPECT_TRUE(present(ETAPE, TPoint(a.x - 14, a.y - 10))) << "a block without its step at " << a.y;
+        }
+    };
+    for (const bool efface : {false, true}) {
+        for (int dessus = 0; dessus <= 10; ++dessus) {
+            SCOPED_TRACE(std::string(efface ? "deleted" : "moved") + ", top " + std::to_string(dessus)
+                         + " above the box");
+            frame->Commande(cmd::TOUT_EFFACER);
+            Cree(ETAPE_INITIALE, {100, 40});
+            Cree(ETAPE, {100, 70});  // transition 74..86, step 2 86..120, its box and block from 96
+            Cree(ETAPE, {100, 115}); // transition 120..132, step 3 132..166
+            Outil(cmd::MODE_SELECTION);
+            Glisse({80, 96 - dessus}, {170, 170});
+            ASSERT_NE(vue->Cadre(), nullptr);
+            std::vector<std::size_t> pris;
+            TRect tout;
+            for (std::size_t i = 0; i < g->Symboles().size(); ++i) {
+                const SGrafcet& e = *g->Symboles()[i];
+                if (e.LitModif() != 3)
+                    continue;
+                tout = pris.empty() ? e.LRect() : tout.Union(e.LRect());
+                pris.push_back(i);
+            }
+            // Step 2 and its block, the transition under it, step 3 and its block.
+            ASSERT_EQ(pris.size(), 5u);
+            EXPECT_EQ(g->Symboles()[pris[0]]->LAncre(), TPoint(100, 86));
+            EXPECT_EQ(vue->Cadre()->Cadre(), tout);
+            EXPECT_EQ(Boite(vue->Selection()), tout);
+            if (efface) {
+                frame->Commande(cmd::EFFACER);
+                EXPECT_EQ(g->Effaces().size(), 5u);
+                EXPECT_EQ(g->Symboles().size(), 3u);
+            } else {
+                const auto avant = Table(*g);
+                Glisse({100, 150}, {200, 150}); // from step 3's box, 100 to the right
+                const auto apres = Table(*g);
+                ASSERT_EQ(apres.size(), avant.size());
+                for (std::size_t i = 0; i < avant.size(); ++i) {
+                    const bool deplace = std::find(pris.begin(), pris.end(), i) != pris.end();
+                    EXPECT_EQ(apres[i].ancre, TPoint(avant[i].ancre.x + (deplace ? 100 : 0), avant[i].ancre.y)) << i;
+                }
+            }
+            Apparies();
+        }
     }
 }
 

@@ -12,10 +12,13 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "FauxInterlocuteur.h"
 #include "GestionnaireDocuments.h"
@@ -24,6 +27,7 @@
 #include "elements/SGrafcet.h"
 #include "veldraApp.h"
 #include "veldraFrame.h"
+#include "dessin/CadreSelection.h"
 #include "dessin/Select.h"
 #include "vue/veldraWindowView.h"
 
@@ -109,6 +113,14 @@ protected:
                 if (image.rect().contains(x, y) && image.pixelColor(x, y) == veldraWindowView::CouleurIndice())
                     ++n;
         return n;
+    }
+
+    std::vector<TPoint> Ancres() const
+    {
+        std::vector<TPoint> a;
+        for (const auto& e : g->Symboles())
+            a.push_back(e->LAncre());
+        return a;
     }
 
     // An initial step (40..74) and an OR divergence below it (74..77)
@@ -294,7 +306,8 @@ TEST_F(Gestes, DeletionAndTextModesNameTheElementUnderTheMouse)
         const char* texte;
         Qt::CursorShape curseur;
     } const cas[] = {
-        {cmd::MODE_EFFACEMENT, {100, 100}, "Cliquer pour effacer l'étape 2", Qt::PointingHandCursor},
+        {cmd::MODE_EFFACEMENT, {100, 100}, "Cliquer pour effacer l'étape 2 et son bloc d'actions",
+         Qt::PointingHandCursor},
         {cmd::MODE_EFFACEMENT, {100, 125}, "Cliquer pour effacer la transition qui suit l'étape 2",
          Qt::PointingHandCursor},
         {cmd::MODE_TEXTE, {100, 100}, "Cliquer pour changer le numéro de l'étape 2", Qt::PointingHandCursor},
@@ -314,6 +327,181 @@ TEST_F(Gestes, DeletionAndTextModesNameTheElementUnderTheMouse)
     QApplication::sendEvent(vue->viewport(), &sortie);
     EXPECT_EQ(Etat(), frame->Action(cmd::MODE_TEXTE)->statusTip());
     EXPECT_EQ(Curseur(), Qt::ArrowCursor);
+}
+
+// The trash takes a step with its action block, whichever of the two is
+// clicked: the hint names both and highlights both, and the click deletes
+// exactly what was highlighted. The block selected alone with the arrow
+// goes with its step too when Del deletes the selection.
+TEST_F(Gestes, TheTrashNamesAndHighlightsAStepWithItsActionBlock)
+{
+    const auto Rects = [](std::vector<TRect> r) {
+        std::vector<std::array<int, 4>> t;
+        for (const TRect& x : r)
+            t.push_back({x.left, x.top, x.right, x.bottom});
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const auto Effaces = [&] {
+        std::vector<TRect> r;
+        for (const auto& e : g->Effaces())
+            r.push_back(e->LRect());
+        return Rects(r);
+    };
+    struct Cas {
+        const char* nom;
+        TPoint souris;
+        bool fleche; // selected with the arrow, then Del
+    } const cas[] = {
+        {"trash on the step's box", {100, 100}, false},
+        {"trash on the block", {130, 100}, false},
+        {"arrow around the block's anchor, then Del", {112, 94}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        frame->Commande(cmd::TOUT_EFFACER);
+        Cree(ETAPE_INITIALE, {100, 40});
+        Cree(ETAPE, {100, 70});       // step 2 at 86..120, its block at (114, 96)
+        Cree(TRANSITION, {100, 115}); // transition 120..132
+        const SGrafcet* etape = g->LSymb(TPoint(100, 100));
+        const SGrafcet* bloc = g->LSymb(TPoint(130, 100));
+        ASSERT_TRUE(etape && bloc && bloc->LType() == ACTION);
+        const auto attendus = Rects({etape->LRect(), bloc->LRect()});
+        if (c.fleche) {
+            Outil(cmd::MODE_SELECTION);
+            Presse(c.souris);
+            Survole({c.souris.x + 6, c.souris.y + 6});
+            Relache({c.souris.x + 6, c.souris.y + 6});
+            frame->Commande(cmd::EFFACER);
+        } else {
+            Outil(cmd::MODE_EFFACEMENT);
+            Survole(c.souris);
+            EXPECT_EQ(Etat(), QString::fromUtf8("Cliquer pour effacer l'étape 2 et son bloc d'actions"));
+            EXPECT_EQ(Rects(vue->IndiceCourant().surlignes), attendus);
+            EXPECT_GT(PixelsIndice({90, 100}, 3), 0);  // the step's box, left edge
+            EXPECT_GT(PixelsIndice({149, 106}, 3), 0); // the block, right edge
+            Clic(c.souris);
+        }
+        EXPECT_EQ(Effaces(), attendus);
+        EXPECT_EQ(g->LSymb(TPoint(100, 100)), nullptr);
+    }
+}
+
+// The outline of a move shows where the release puts the selection, and
+// the release puts it exactly there: by the drag itself on empty ground or
+// over the selection's own elements (which move with it), caught by the
+// attach point of a chain end that stays.
+TEST_F(Gestes, AMoveLandsWhereItsOutlineWasShown)
+{
+    struct Cas {
+        const char* nom;
+        TPoint de, a; // the selection's rectangle
+        TPoint presse, relache;
+        TPoint decalage; // what moves, and where the outline stands
+    } const cas[] = {
+        // The whole chart, pressed on step 2 and dragged over its own
+        // action block: 100 px right and 10 px down at zoom 2.
+        {"whole chart over its own block", {60, 20}, {200, 140}, {100, 100}, {150, 105}, {50, 5}},
+        {"whole chart onto empty ground", {60, 20}, {200, 140}, {100, 100}, {120, 400}, {20, 300}},
+        // Step 2, its block and the transition under it, released near the
+        // end of the other chart: step 2 is hung under its transition.
+        {"a part hung at a chain end", {80, 84}, {160, 125}, {100, 100}, {300, 92}, {200, 0}},
+        {"the same part, pressed on its block", {80, 84}, {160, 125}, {130, 100}, {300, 92}, {200, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        frame->Commande(cmd::TOUT_EFFACER);
+        Cree(ETAPE_INITIALE, {100, 40});
+        Cree(ETAPE, {100, 70});          // transition 74..86, step 2 86..120
+        Cree(TRANSITION, {100, 115});    // transition 120..132
+        Cree(ETAPE_INITIALE, {300, 40}); // another chart, ending with a
+        Cree(TRANSITION, {300, 70});     // transition 74..86
+        vue->Document().SetDirty(false);
+        Outil(cmd::MODE_SELECTION);
+        Presse(c.de);
+        Survole(c.a);
+        Relache(c.a);
+        ASSERT_NE(vue->Cadre(), nullptr);
+        const TRect cadre = vue->Cadre()->Cadre();
+        std::vector<bool> pris;
+        const auto avant = Ancres();
+        for (const auto& e : g->Symboles())
+            pris.push_back(e->LitModif() == 3);
+
+        Presse(c.presse);
+        Survole(c.relache);
+        ASSERT_EQ(vue->SuiviBande(), edition::Suivi::DEPLACEMENT);
+        EXPECT_EQ(Etat(),
+                  QString::fromUtf8("Relâcher pour déplacer la sélection ici (Échap ou clic droit pour annuler)"));
+        {
+            // The outline as the view paints it: the frame, moved.
+            Select& b = *vue->Bande();
+            DepDC dc;
+            b.Draw(dc, b.Origin, b.Current, b.Corner, vue->LZoom(), static_cast<short>(vue->Decalage().x()),
+                   static_cast<short>(vue->Decalage().y()));
+            const QPoint h = Ecran(TPoint(cadre.left + c.decalage.x, cadre.top + c.decalage.y));
+            const QPoint d = Ecran(TPoint(cadre.right + c.decalage.x, cadre.bottom + c.decalage.y));
+            const std::string contour = "rect " + std::to_string(h.x()) + " " + std::to_string(h.y()) + " "
+                                        + std::to_string(d.x()) + " " + std::to_string(d.y());
+            EXPECT_EQ(dc.Lignes().back(), contour);
+        }
+        Relache(c.relache);
+        const auto apres = Ancres();
+        ASSERT_EQ(apres.size(), avant.size());
+        for (std::size_t i = 0; i < avant.size(); ++i) {
+            const TPoint d = pris[i] ? c.decalage : TPoint(0, 0);
+            EXPECT_EQ(apres[i], TPoint(avant[i].x + d.x, avant[i].y + d.y)) << i;
+        }
+        EXPECT_TRUE(vue->Document().IsDirty());
+    }
+}
+
+// A move onto a taken place or out of the drawing area is refused: the
+// status bar says why while dragging and after the release, and nothing
+// moves. The next press gives the status bar back to the tool.
+TEST_F(Gestes, ARefusedMoveSaysWhy)
+{
+    Cree(ETAPE_INITIALE, {100, 40});
+    Cree(ETAPE, {100, 70}); // step 2 at 86..120
+    Cree(ETAPE_INITIALE, {300, 40});
+    vue->Document().SetDirty(false);
+    const std::string avant = Octets(*g);
+    struct Cas {
+        const char* nom;
+        TPoint relache;
+        const char* raison;
+    } const cas[] = {
+        // Over the other chart's action block, too far from any element
+        // for an attach point to catch it.
+        {"onto the other chart", {270, 55}, "la sélection recouvrirait d'autres éléments du grafcet"},
+        {"left of the drawing area", {-50, 100}, "la sélection sortirait de la zone de dessin"},
+    };
+    Outil(cmd::MODE_SELECTION);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Presse({80, 84});
+        Survole({160, 125});
+        Relache({160, 125}); // step 2 and its block
+        ASSERT_NE(vue->Cadre(), nullptr);
+        Presse({100, 100});
+        Survole(c.relache);
+        const QString raison = QString::fromUtf8(c.raison);
+        EXPECT_EQ(Etat(), QString::fromUtf8("Impossible de déplacer la sélection ici : %1 (Échap ou clic droit pour "
+                                            "annuler)")
+                              .arg(raison));
+        EXPECT_EQ(Curseur(), Qt::ForbiddenCursor);
+        Relache(c.relache);
+        EXPECT_EQ(Etat(), QString::fromUtf8("Déplacement refusé : %1. Rien n'a bougé.").arg(raison));
+        Survole({250, 250});
+        EXPECT_EQ(Etat(), QString::fromUtf8("Déplacement refusé : %1. Rien n'a bougé.").arg(raison));
+        EXPECT_EQ(Octets(*g), avant);
+        EXPECT_FALSE(vue->Document().IsDirty());
+        EXPECT_EQ(vue->Cadre(), nullptr);
+        for (const auto& s : g->Symboles())
+            EXPECT_EQ(s->LitModif(), 0);
+        Clic({250, 250});
+        EXPECT_EQ(Etat(), frame->Action(cmd::MODE_SELECTION)->statusTip());
+    }
 }
 
 // The return link: its band from the first click on, the status naming each

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Accroche.h"
 #include "Grafcet.h"
 #include "doc/TGrafDoc.h"
 #include "rendu/SurfaceSvg.h"
@@ -234,33 +233,6 @@ void veldraWindowView::MetAJourDefilement()
     verticalScrollBar()->setRange(0, etendue(zone.bottom, viewport()->height()));
     horizontalScrollBar()->setPageStep(std::max(1, viewport()->width() / UNITE_DEFILEMENT));
     verticalScrollBar()->setPageStep(std::max(1, viewport()->height() / UNITE_DEFILEMENT));
-}
-
-bool veldraWindowView::RefuseDeplacementHorsZone(TPoint p)
-{
-    Grafcet* g = Doc ? Doc->PGraf() : nullptr;
-    if (editeur.Courant() != edition::Mode::SELECTION || Tracking != edition::Suivi::DEPLACEMENT || !Tracker || !g
-        || SelRegion.isEmpty())
-        return false;
-    // The move the editing tools would make: the release point snapped to
-    // an attach point carries the moved element's anchor there.
-    TPoint s = Tracker->GetPoint(0);
-    short t = AUCUN;
-    if (Accroche(*g, p, t)) {
-        short t2 = AUCUN;
-        g->LDebut(s, t2);
-    }
-    const short dx = static_cast<short>(p.x - s.x);
-    const short dy = static_cast<short>(p.y - s.y);
-    const QRect b = SelRegion.boundingRect();
-    const TRect cible(b.left() + dx, b.top() + dy, b.left() + b.width() + dx, b.top() + b.height() + dy);
-    if (DansZone(cible))
-        return false;
-    g->RazModif();
-    OteBande();
-    SelHandle.reset();
-    Repeint();
-    return true;
 }
 
 void veldraWindowView::Peint(QPainter& p)
@@ -501,8 +473,7 @@ void veldraWindowView::mouseReleaseEvent(QMouseEvent* e)
         drapeaux |= edition::CTRL;
     const TPoint p = VersDiagramme(e->position().toPoint());
     emit ChangementCommence(annulation::NomRelache(editeur, *this, p));
-    if (!RefuseDeplacementHorsZone(p))
-        editeur.Relache(*this, p, drapeaux);
+    editeur.Relache(*this, p, drapeaux);
     emit ChangementTermine();
     emit ModeChange();
     dernierPoint = e->position().toPoint();

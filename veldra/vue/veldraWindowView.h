@@ -108,7 +108,7 @@ public:
     static constexpr int HAUTEUR_ZONE = 2000;
     TRect ZoneDessin() const;
     // Whether a rectangle lies wholly in the drawing area.
-    bool DansZone(const TRect& r) const;
+    bool DansZone(const TRect& r) const override;
 
     // Draws the diagram and the view's own marks as the screen shows them
     // (for the clipboard and the tests, into an image of the viewport).
@@ -172,10 +172,6 @@ private:
     // The scroll bars' ranges: the drawing area at the zoom factor, less the
     // window, in units of 10 pixels.
     void MetAJourDefilement();
-    // A release that ends a move whose elements would land outside the
-    // drawing area: the move is refused as the editing tools refuse a move
-    // onto a taken place. False when the release is not such a move.
-    bool RefuseDeplacementHorsZone(TPoint p);
     // The screen's picture: the diagram at the zoom factor, scrolled, then
     // the selection frame in selection mode and the rubber band.
     void PeintEcran(QPainter& p);
