@@ -478,6 +478,29 @@ std::vector<std::string> ConditionsToujoursVraies(Grafcet& g) { return Libelles(
 
 std::vector<std::string> NumerosEnDouble(const Grafcet& g) { return Libelles(EnDouble(g)); }
 
+namespace {
+
+// The heading of a failed pass: what is wrong, by the first kind of its
+// faults in the order of `ordre`; `sinon` when it listed none.
+std::string Entete(const Grafcet& g, std::size_t premier,
+                   std::initializer_list<std::pair<bool (*)(const Grafcet::Defaut&), const char*>> ordre,
+                   const char* sinon)
+{
+    for (const auto& [critere, entete] : ordre) {
+        for (std::size_t i = premier; i < g.Defauts().size(); ++i) {
+            if (critere(g.Defauts()[i]))
+                return entete;
+        }
+    }
+    return sinon;
+}
+
+using D = Grafcet::Defaut;
+bool NonDefinie(const D& d, D::Genre genre) { return d.genre == genre && d.raison.empty(); }
+bool Refusee(const D& d, D::Genre genre) { return d.genre == genre && !d.raison.empty(); }
+
+} // namespace
+
 ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& nom, POpera& pop)
 {
     using namespace textesgeneration;
@@ -486,51 +509,83 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     g.InitVI(&pop);
     bool erreur = false;
     bool recepOk = true, actionOk = true;
-    if (g.GGraf(r.texte)) {
-        r.ligneGrafcet = GENERE;
-        if (g.GRecept(r.texte, &pop)) {
-            r.ligneReceptivite = GENERE;
-        } else {
-            r.ligneReceptivite = ERREUR_RECEPTIVITE;
+    const bool structureOk = g.GGraf(r.texte);
+    r.ligneGrafcet = structureOk ? GENERE : ERREUR_STRUCTURE;
+    erreur = !structureOk;
+    // Every fault in one generation: after a faulty structure the
+    // receptivities and actions are still compiled, for their faults only
+    // (the text stays what the structure pass wrote), as long as there is a
+    // step to read them from.
+    const bool sansEtape = !g.Defauts().empty() && g.Defauts().front().genre == D::SANS_ETAPE;
+    std::size_t premierRecept = g.Defauts().size(), premierAction = g.Defauts().size();
+    if (!sansEtape) {
+        std::string brouillon;
+        std::string& texte = structureOk ? r.texte : brouillon;
+        std::size_t premier = g.Defauts().size();
+        recepOk = g.GRecept(texte, &pop);
+        if (!recepOk) {
+            r.ligneReceptivite = Entete(g, premier,
+                                        {{[](const D& d) { return NonDefinie(d, D::RECEPTIVITE); }, ERREUR_RECEPTIVITE},
+                                         {[](const D& d) { return Refusee(d, D::RECEPTIVITE); }, ERREUR_RECEPTIVITE_REFUSEE}},
+                                        ERREUR_SANS_RECEPTIVITE);
             erreur = true;
-            recepOk = false;
+        } else if (structureOk) {
+            r.ligneReceptivite = GENERE;
         }
         // The action pass runs whatever the receptivities gave.
-        actionOk = g.GAction(r.texte, &pop);
-        if (actionOk) {
+        premier = premierAction = g.Defauts().size();
+        actionOk = g.GAction(texte, &pop);
+        if (!actionOk) {
+            r.ligneAction = Entete(g, premier,
+                                   {{[](const D& d) { return NonDefinie(d, D::ACTION); }, ERREUR_ACTION},
+                                    {[](const D& d) { return Refusee(d, D::ACTION); }, ERREUR_ACTION_REFUSEE},
+                                    {[](const D& d) { return NonDefinie(d, D::CONDITION); }, ERREUR_CONDITION},
+                                    {[](const D& d) { return Refusee(d, D::CONDITION); }, ERREUR_CONDITION_REFUSEE},
+                                    {[](const D& d) { return d.genre == D::CONDITION_SEULE; }, ERREUR_CONDITION_SEULE},
+                                    {[](const D& d) { return d.genre == D::SANS_BLOC; }, ERREUR_SANS_BLOC}},
+                                   ERREUR_SANS_ACTION);
+            erreur = true;
+        } else if (structureOk) {
             r.ligneAction = GENERE;
             g.GConf(r.texte);
             pop.EConf(r.texte);
             r.texte += "Z";
-        } else {
-            r.ligneAction = ERREUR_ACTION;
-            erreur = true;
         }
-    } else {
-        r.ligneGrafcet = ERREUR_STRUCTURE;
-        erreur = true;
     }
     r.texte += "\n";
     r.reussi = !erreur;
 
-    // The faults, each with its place; those that list no label are told
-    // in words beside the labels, after what a silent receptivity pass means.
+    // The faults, each with its place, pass by pass (the structure first);
+    // those that list no label are told in words beside the labels, and a
+    // failed pass that named nothing says why after its own faults.
+    const std::size_t finStructure = std::min(premierRecept, g.Defauts().size());
+    const std::size_t finRecept = std::min(premierAction, g.Defauts().size());
     std::vector<std::string> general;
-    if (!recepOk)
-        ExpliqueReceptivites(g, general);
-    r.explications = general;
-    for (const auto& d : g.Defauts()) {
-        EntreeGeneration e = DecritDefaut(g, d);
-        if (!d.Etiquette())
-            r.explications.push_back(e.texte);
-        r.entrees.push_back(std::move(e));
+    auto ajoute = [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) {
+            EntreeGeneration e = DecritDefaut(g, g.Defauts()[i]);
+            if (!g.Defauts()[i].Etiquette())
+                r.explications.push_back(e.texte);
+            r.entrees.push_back(std::move(e));
+        }
+    };
+    auto phrase = [&](const std::string& texte) {
+        r.explications.push_back(texte);
+        general.push_back(texte);
+    };
+    ajoute(0, finStructure);
+    if (!recepOk) {
+        std::vector<std::string> pourquoi;
+        ExpliqueReceptivites(g, pourquoi);
+        for (const auto& p : pourquoi)
+            phrase(p);
     }
-    if (!actionOk && AucuneAction(g)) {
-        general.push_back(SANS_ACTION);
-        r.explications.push_back(SANS_ACTION);
-    }
-    for (const auto& phrase : general)
-        r.entrees.push_back({phrase, {}, {}});
+    ajoute(finStructure, finRecept);
+    ajoute(finRecept, g.Defauts().size());
+    if (!actionOk && AucuneAction(g))
+        phrase(SANS_ACTION);
+    for (const auto& p : general)
+        r.entrees.push_back({p, {}, {}});
 
     std::vector<EntreeGeneration> avertissements = ToujoursVraies(g);
     for (auto& e : EnDouble(g))

@@ -55,6 +55,21 @@ inline constexpr const char* GENERE = "Généré";
 inline constexpr const char* ERREUR_STRUCTURE = "Erreur Structure de Grafcet!";
 inline constexpr const char* ERREUR_RECEPTIVITE = "Erreurs! Réceptivité non définie!";
 inline constexpr const char* ERREUR_ACTION = "Erreurs! Action non définie!";
+// The heading of a pass says what is wrong: the first kind of fault found,
+// in this order, when it is not an undefined name.
+inline constexpr const char* ERREUR_RECEPTIVITE_REFUSEE = "Erreurs! Réceptivité refusée!";
+inline constexpr const char* ERREUR_SANS_RECEPTIVITE = "Erreurs! Aucune réceptivité!";
+inline constexpr const char* ERREUR_ACTION_REFUSEE = "Erreurs! Action refusée!";
+inline constexpr const char* ERREUR_CONDITION = "Erreurs! Condition non définie!";
+inline constexpr const char* ERREUR_CONDITION_REFUSEE = "Erreurs! Condition refusée!";
+inline constexpr const char* ERREUR_CONDITION_SEULE = "Erreurs! Condition sans action!";
+inline constexpr const char* ERREUR_SANS_BLOC = "Erreurs! Étape sans bloc d'actions!";
+inline constexpr const char* ERREUR_SANS_ACTION = "Erreurs! Aucune action!";
+// Every heading of a pass, for a dialog that makes room for the longest.
+inline constexpr const char* ENTETES[] = {GENERE, ERREUR_STRUCTURE, ERREUR_RECEPTIVITE, ERREUR_ACTION,
+                                          ERREUR_RECEPTIVITE_REFUSEE, ERREUR_SANS_RECEPTIVITE,
+                                          ERREUR_ACTION_REFUSEE, ERREUR_CONDITION, ERREUR_CONDITION_REFUSEE,
+                                          ERREUR_CONDITION_SEULE, ERREUR_SANS_BLOC, ERREUR_SANS_ACTION};
 } // namespace textesgeneration
 
 // A receptivity or an action condition that begins with "1" is the condition

@@ -55,7 +55,7 @@ TEST_F(Generation, InitialStepLoopingOnItself)
     EXPECT_EQ(r.texte.substr(0, 20), "E00IA00R00000Z\nNR=01");
     EXPECT_EQ(r.texte.substr(14, 9), "\nNR=01\nRZ");
     EXPECT_EQ(r.ligneGrafcet, "Généré");
-    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Réceptivité non définie!");
+    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Aucune réceptivité!") << "headed by what is wrong";
     EXPECT_FALSE(r.reussi);
     EXPECT_EQ(g.Symboles()[2]->LErreur(), 1); // the last transition is marked
     EXPECT_TRUE(g.LErLab().empty());
@@ -246,7 +246,7 @@ TEST_F(Generation, StepWithoutActionBlockFailsTheActionPass)
     g.AjouteRetour(TPoint(100, 132), TPoint(60, 0), TPoint(100, 40));
     const auto r = Genere();
     EXPECT_EQ(r.ligneGrafcet, "Généré");
-    EXPECT_EQ(r.ligneAction, "Erreurs! Action non définie!");
+    EXPECT_EQ(r.ligneAction, "Erreurs! Étape sans bloc d'actions!") << "no action is undefined";
     EXPECT_EQ(g.Symboles()[0]->LErreur(), 1);
     // The list names nothing; the explanation says which step it is.
     EXPECT_EQ(r.explications, std::vector<std::string>{"\xC9tape sans bloc d'actions : 1"});
@@ -475,8 +475,11 @@ TEST_F(Generation, StructureFaultsAreToldInWordsWithTheirPlace)
         c.dessine(g);
         const auto r = Genere();
         EXPECT_EQ(r.ligneGrafcet, "Erreur Structure de Grafcet!");
-        EXPECT_EQ(r.explications, std::vector<std::string>{c.phrase});
-        ASSERT_EQ(r.entrees.size(), 1u);
+        // The structure's fault comes first; the other passes' faults of
+        // these bare charts follow it.
+        ASSERT_FALSE(r.explications.empty());
+        EXPECT_EQ(r.explications.front(), c.phrase);
+        ASSERT_GE(r.entrees.size(), 1u);
         const EntreeGeneration& e = r.entrees[0];
         EXPECT_EQ(e.texte, c.phrase);
         EXPECT_EQ(e.libelle, "");
@@ -543,7 +546,8 @@ TEST_F(Generation, RefusedTermsAreListedWithWhatToWriteInstead)
     g.MString(TPoint(120, 100), "AR|");
     const auto r = Genere();
     EXPECT_FALSE(r.reussi);
-    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Réceptivité non définie!");
+    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Réceptivité refusée!");
+    EXPECT_EQ(r.ligneAction, "Erreurs! Condition refusée!");
     EXPECT_EQ(g.LErLab(), (std::vector<std::string>{"dcy.\xAFm1=5", "\xADt/x3/2", "\xAEw2>=10"}));
     std::vector<std::string> textes;
     for (const auto& e : r.entrees) {
@@ -598,12 +602,15 @@ TEST_F(Generation, MacroLabelsNameTheirElement)
         g.AjouteRetour(TPoint(100, 86), TPoint(60, 0), TPoint(100, 40));
         c.dessine(g);
         const auto r = Genere();
-        ASSERT_EQ(r.entrees.size(), 1u) << c.texte;
+        ASSERT_GE(r.entrees.size(), 1u) << c.texte;
         EXPECT_EQ(r.entrees[0].texte, c.texte);
         EXPECT_EQ(r.entrees[0].libelle, g.LErLab().at(0));
         ASSERT_EQ(r.entrees[0].elements.size(), 1u);
         EXPECT_EQ(r.entrees[0].elements[0]->LType(), c.type);
-        EXPECT_TRUE(r.explications.empty()) << "the label itself is printed";
+        // The label itself is printed: no sentence repeats it (those of
+        // the other passes, about this bare chart, may follow).
+        for (const auto& e : r.explications)
+            EXPECT_EQ(e.find("Macro"), std::string::npos) << e;
     }
 }
 
@@ -649,3 +656,34 @@ TEST_F(Generation, ElementsAreNamedByTheStepsAroundThem)
 }
 
 } // namespace
+
+// Four mistakes at once: two transitions in a row, an unknown name, a step
+// without its block, a step number carried twice. One generation lists them
+// all, the structure's first, each pass headed by what is wrong with it.
+TEST_F(Generation, EveryFaultIsListedInOneGeneration)
+{
+    g.Place<Etape>(0, 100, 40)->MNumero(1);
+    g.Place<Action>(114, 50)->MString("AV|");
+    g.Place<Transition>(100, 74)->MString("zz");
+    g.Place<Transition>(100, 86)->MString("a1");
+    g.Place<Etape>(1, 100, 98)->MNumero(1);
+    g.Place<Transition>(100, 132)->MString("a0");
+    g.AjouteRetour(TPoint(100, 144), TPoint(60, 0), TPoint(100, 40));
+    const auto r = Genere();
+    EXPECT_FALSE(r.reussi);
+    EXPECT_EQ(r.ligneGrafcet, "Erreur Structure de Grafcet!");
+    EXPECT_EQ(r.ligneReceptivite, "Erreurs! Réceptivité non définie!");
+    EXPECT_EQ(r.ligneAction, "Erreurs! Étape sans bloc d'actions!");
+    std::vector<std::string> textes;
+    for (const auto& e : r.entrees)
+        textes.push_back(e.texte);
+    ASSERT_EQ(textes.size(), 4u) << ::testing::PrintToString(textes);
+    EXPECT_EQ(textes[0], "Deux transitions se suivent sous l'\xE9tape 1");
+    EXPECT_EQ(textes[1], "R\xE9" "ceptivit\xE9 non d\xE9" "finie : zz (transition sous l'\xE9tape 1)");
+    EXPECT_EQ(textes[2], "\xC9tape sans bloc d'actions : 1");
+    EXPECT_NE(textes[3].find("Num\xE9ro d'\xE9tape en double : 1"), std::string::npos) << textes[3];
+    EXPECT_TRUE(r.entrees[3].avertissement);
+    // What was wrong is marked on the chart, whatever the pass.
+    EXPECT_EQ(g.LSymb(TPoint(101, 75))->LErreur(), 1);
+    EXPECT_EQ(g.LSymb(1, ETAPE)->LErreur(), 1);
+}

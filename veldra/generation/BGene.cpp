@@ -32,8 +32,10 @@ QLabel* Ligne(const char* nom)
     auto* l = new QLabel;
     l->setObjectName(QString::fromLatin1(nom));
     // Room for the longest line.
-    const QString longue = QString::fromUtf8(textesgeneration::ERREUR_RECEPTIVITE);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(longue));
+    int largeur = 0;
+    for (const char* entete : textesgeneration::ENTETES)
+        largeur = std::max(largeur, l->fontMetrics().horizontalAdvance(QString::fromUtf8(entete)));
+    l->setMinimumWidth(largeur);
     return l;
 }
 

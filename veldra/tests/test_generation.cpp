@@ -263,22 +263,25 @@ TEST_F(GenerationGui, PassErrorsAreShownAndListedSorted)
     }
 }
 
-TEST_F(GenerationGui, InvalidStructureStopsAfterTheFirstLine)
+TEST_F(GenerationGui, AFaultyStructureStillListsTheOtherPassesFaults)
 {
-    // An initial step with nothing below it.
+    // An initial step with nothing below it, and nothing written: every
+    // pass says what is wrong with it in the one generation.
     TPoint p(100, 40);
     doc.PGraf()->Ajoute(ETAPE_INITIALE, p, AUCUN);
     BGene* d = Genere(2);
     EXPECT_EQ(d->Line(1), QString::fromUtf8(ERREUR_STRUCTURE));
-    EXPECT_EQ(d->Line(2), QString());
-    EXPECT_EQ(d->Line(3), QString());
+    EXPECT_EQ(d->Line(2), QString::fromUtf8(ERREUR_SANS_ACTION));
+    EXPECT_EQ(d->Line(3), QString::fromUtf8(ERREUR_SANS_RECEPTIVITE));
     EXPECT_FALSE(Actif(d, "104"));
     EXPECT_FALSE(Actif(d, "105"));
     EXPECT_FALSE(doc.IsGenerer());
     EXPECT_EQ(ProgrammeEcrit(), doc.LGraf());
     EXPECT_EQ(doc.LGraf(), Attendu(2));
     // The list says what is wrong, where, and the step stays marked.
-    EXPECT_EQ(d->Errors(), QStringList{QStringLiteral("Aucune transition sous l'étape 1")});
+    EXPECT_EQ(d->Errors(), (QStringList{QStringLiteral("Aucune action : tous les blocs d'actions sont vides."),
+                                        QStringLiteral("Aucune transition sous l'étape 1"),
+                                        QStringLiteral("Le grafcet n'a aucune transition.")}));
     EXPECT_GT(PixelsRouges(*doc.PGraf()), 0);
 }
 
@@ -301,7 +304,9 @@ TEST_F(GenerationGui, StructureFaultSentenceIsOnTheCommandLineToo)
     }
     BGene* d = Genere(2);
     const QString phrase = QStringLiteral("Deux transitions se suivent sous l'étape 1");
-    EXPECT_EQ(d->Errors(), QStringList{phrase});
+    const QString sansReceptivite = QStringLiteral("Aucune réceptivité : toutes les transitions valent 1, le grafcet n'attend rien.");
+    const QString sansAction = QStringLiteral("Aucune action : tous les blocs d'actions sont vides.");
+    EXPECT_EQ(d->Errors(), (QStringList{sansAction, sansReceptivite, phrase}));
     QProcess cli;
     cli.start(QStringLiteral(VELDRA_CLI), {"generate", "--data", QString::fromStdString(donnees.Prefixe()), "--card",
                                             "2", "--pop", "P", "-o", QString::fromStdString((donnees / "x.txt").string()),
@@ -309,8 +314,11 @@ TEST_F(GenerationGui, StructureFaultSentenceIsOnTheCommandLineToo)
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 1);
     const QStringList lignes = QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lignes, (QStringList{QStringLiteral("Grafcet : Erreur Structure de Grafcet!"), "Action: ",
-                                   QStringLiteral("Réceptivité: "), phrase}));
+    // The structure's fault first, then those of the other passes.
+    EXPECT_EQ(lignes, (QStringList{QStringLiteral("Grafcet : Erreur Structure de Grafcet!"),
+                                   QStringLiteral("Action: Erreurs! Aucune action!"),
+                                   QStringLiteral("Réceptivité: Erreurs! Aucune réceptivité!"), phrase,
+                                   sansReceptivite, sansAction}));
 }
 
 // Labels the library makes itself show as the text they are: a macro-step
