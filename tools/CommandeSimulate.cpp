@@ -504,6 +504,8 @@ int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machin
         }
         if (c.FinLot() == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
             return SansFin(m);
+        if (!std::cout)
+            return STATUT_SORTIE_SIMULATE; // said by the caller; the run goes no further
     }
     std::cout.flush();
     return STATUT_OK;
@@ -652,6 +654,8 @@ int CommandeSimulate(const std::vector<std::string>& args)
         if (m.Stabilise() == moteur::Moteur::Resultat::SansFin)
             return SansFin(m);
         journal.Stable(m.Maintenant());
+        if (!std::cout)
+            return STATUT_SORTIE_SIMULATE; // said by the caller; the run goes no further
     }
     std::cout.flush();
     return STATUT_OK;

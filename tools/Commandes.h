@@ -13,6 +13,8 @@ enum Statut : int {
     STATUT_ILLISIBLE = 2,
     STATUT_INCOMPLET = 3,
     STATUT_ECRITURE = 4,
+    // simulate, whose 4 says an unending evolution: its output cannot be written.
+    STATUT_SORTIE_SIMULATE = 6,
 };
 
 // Reads a diagram file into g. Returns STATUT_OK, STATUT_INCOMPLET (what was
@@ -25,3 +27,8 @@ int CommandeGenerate(const std::vector<std::string>& args);
 int CommandeSvg(const std::vector<std::string>& args);
 // simulate: generation, then a run in simulated time driven by a scenario.
 int CommandeSimulate(const std::vector<std::string>& args);
+
+// Whether everything written to standard output so far reached it; false
+// after one line on standard error saying why ("impossible d'écrire la
+// sortie : plus de place sur le disque"). Flushes first.
+bool SortieEcrite();

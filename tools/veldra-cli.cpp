@@ -1,9 +1,12 @@
 // veldra-cli: the diagram library without the editor, for scripts, tests and
 // teachers who want to look inside a diagram file.
+#include <cerrno>
 #include <iostream>
+#include <unistd.h>
 
 #include "Commandes.h"
 #include "doc/LectureDiagramme.h"
+#include "io/EcritureSure.h"
 
 namespace {
 
@@ -42,6 +45,40 @@ int LitDiagramme(const std::string& chemin, Grafcet& g)
     return STATUT_ILLISIBLE;
 }
 
+bool SortieEcrite()
+{
+    std::cout.flush();
+    if (std::cout)
+        return true;
+    // The stream keeps no reason: the output is asked again, for one byte
+    // that cannot matter after a cut text.
+    int err = EIO;
+    if (::write(STDOUT_FILENO, "\n", 1) < 0 && errno != 0)
+        err = errno;
+    std::cerr << "veldra-cli: impossible d'écrire la sortie : " << RaisonSysteme(err) << '\n';
+    return false;
+}
+
+namespace {
+
+int Lance(const std::string& commande, const std::vector<std::string>& args)
+{
+    if (commande == "dump")
+        return CommandeDump(args);
+    if (commande == "copy")
+        return CommandeCopy(args);
+    if (commande == "generate")
+        return CommandeGenerate(args);
+    if (commande == "svg")
+        return CommandeSvg(args);
+    if (commande == "simulate")
+        return CommandeSimulate(args);
+    std::cerr << "veldra-cli: commande inconnue « " << commande << " »\n" << USAGE;
+    return STATUT_USAGE;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -55,16 +92,9 @@ int main(int argc, char** argv)
     }
     const std::string commande = args.front();
     args.erase(args.begin());
-    if (commande == "dump")
-        return CommandeDump(args);
-    if (commande == "copy")
-        return CommandeCopy(args);
-    if (commande == "generate")
-        return CommandeGenerate(args);
-    if (commande == "svg")
-        return CommandeSvg(args);
-    if (commande == "simulate")
-        return CommandeSimulate(args);
-    std::cerr << "veldra-cli: commande inconnue « " << commande << " »\n" << USAGE;
-    return STATUT_USAGE;
+    const int statut = Lance(commande, args);
+    // A trace or a text cut by a full disk is never reported as a success.
+    if (!SortieEcrite())
+        return commande == "simulate" ? STATUT_SORTIE_SIMULATE : STATUT_ECRITURE;
+    return statut;
 }

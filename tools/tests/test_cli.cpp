@@ -309,6 +309,37 @@ TEST_F(Cli, WrongUsageShowsUsage)
     }
 }
 
+// A full disk (here /dev/full) cuts what a command writes: it says so and
+// exits with its write-error status, never with a success.
+TEST_F(Cli, AnOutputThatCannotBeWrittenIsAnError)
+{
+    const std::string gra = std::string(VELDRA_DATA) + "/examples/aller-retour.gra";
+    const std::string cible = std::string(" --data '") + VELDRA_DONNEES + "' --card 0 --pop Chariot ";
+    struct Cas {
+        std::string commande;
+        int statut;
+    };
+    const Cas cas[] = {
+        {"dump '" + gra + "'", 4},
+        {"svg '" + gra + "'", 4},
+        {"generate" + cible + "'" + gra + "'", 4},
+        {"simulate" + cible + "--scenario '" + std::string(VELDRA_DATA)
+             + "/../tools/tests/scenarios/aller-retour.txt' '" + gra + "'",
+         6},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.commande);
+        const fs::path err = dossier / "stderr";
+        const std::string ligne = std::string(VELDRA_CLI) + " " + c.commande + " >/dev/full 2>" + err.string();
+        const int brut = std::system(ligne.c_str());
+        ASSERT_TRUE(WIFEXITED(brut));
+        EXPECT_EQ(WEXITSTATUS(brut), c.statut);
+        EXPECT_NE(Lire(err).find("veldra-cli: impossible d'écrire la sortie : plus de place sur le disque\n"),
+                  std::string::npos)
+            << Lire(err);
+    }
+}
+
 TEST_F(Cli, HelpIsAskedForAndGivenOnStandardOutput)
 {
     struct Cas {
