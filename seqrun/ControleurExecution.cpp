@@ -69,10 +69,11 @@ void ControleurExecution::ChargeMachine(const Grafcet& g, const std::string& don
         return;
     const QString fichier = QString::fromStdString(chemin);
     std::string texte;
-    if (!moteur::LitFichierMachine(chemin, texte)) {
-        messageMachine = QStringLiteral("La machine de la partie opérative ne peut pas être lue (%1) : "
+    std::string raison;
+    if (!moteur::LitFichierMachine(chemin, texte, &raison)) {
+        messageMachine = QStringLiteral("La machine de la partie opérative ne peut pas être lue (%1 : %2) : "
                                         "le panneau des entrées la remplace.")
-                             .arg(fichier);
+                             .arg(fichier, QString::fromStdString(raison));
         return;
     }
     moteur::ErreurMachine e;

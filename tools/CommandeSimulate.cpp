@@ -64,12 +64,28 @@ constexpr int STATUT_SCENARIO = 3;
 constexpr int STATUT_SANS_FIN = 4;
 constexpr int STATUT_MACHINE = 5;
 
-// The scenario file's bytes; "-" is standard input.
+// The largest scenario read: far more than any run a class makes.
+constexpr std::size_t TAILLE_MAX_SCENARIO = 16 * 1024 * 1024;
+const char* const SCENARIO_TROP_GRAND = "scénario trop grand (16 Mo au plus)";
+
+// The scenario file's bytes; "-" is standard input. Only a regular file (or
+// standard input), and never more than TAILLE_MAX_SCENARIO.
 int LitFichierScenario(const std::string& chemin, std::string& texte)
 {
+    auto litBorne = [&texte](FILE* f) {
+        char tampon[8192];
+        std::size_t n;
+        while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) {
+            texte.append(tampon, n);
+            if (texte.size() > TAILLE_MAX_SCENARIO)
+                return false;
+        }
+        return true;
+    };
     if (chemin == "-") {
-        texte.assign(std::istreambuf_iterator<char>(std::cin), {});
-        if (std::cin.bad())
+        if (!litBorne(stdin))
+            return RefuseArguments(std::string("entrée standard : ") + SCENARIO_TROP_GRAND);
+        if (std::ferror(stdin))
             return RefuseArguments("entrée standard : " + RaisonSysteme(EIO));
         return STATUT_OK;
     }
@@ -78,16 +94,19 @@ int LitFichierScenario(const std::string& chemin, std::string& texte)
         return RefuseArguments(chemin + " : " + RaisonSysteme(errno));
     if (S_ISDIR(st.st_mode))
         return RefuseArguments(chemin + " : " + RaisonSysteme(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return RefuseArguments(chemin + " : ce n'est pas un fichier ordinaire");
+    if (static_cast<std::uintmax_t>(st.st_size) > TAILLE_MAX_SCENARIO)
+        return RefuseArguments(chemin + " : " + SCENARIO_TROP_GRAND);
     FILE* f = std::fopen(chemin.c_str(), "rb");
     if (!f)
         return RefuseArguments(chemin + " : " + RaisonSysteme(errno));
-    char tampon[8192];
-    std::size_t n;
-    while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0)
-        texte.append(tampon, n);
+    const bool borne = litBorne(f);
     const bool erreur = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);
+    if (!borne)
+        return RefuseArguments(chemin + " : " + SCENARIO_TROP_GRAND);
     if (erreur)
         return RefuseArguments(chemin + " : " + RaisonSysteme(err));
     return STATUT_OK;
@@ -407,13 +426,11 @@ int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, 
         }
     }
     std::string texte;
-    struct stat st {};
-    if (::stat(fichier.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::cerr << "veldra-cli: " << fichier << " : " << RaisonSysteme(EISDIR) << '\n';
-        return STATUT_MACHINE;
-    }
-    if (!moteur::LitFichierMachine(fichier, texte)) {
-        std::cerr << "veldra-cli: " << fichier << " : " << RaisonSysteme(errno ? errno : EIO) << '\n';
+    std::string raison;
+    if (!moteur::LitFichierMachine(fichier, texte, &raison)) {
+        const int err = errno;
+        std::cerr << "veldra-cli: " << fichier << " : "
+                  << (err == ENOENT || err == EACCES ? RaisonSysteme(err) : raison) << '\n';
         return STATUT_MACHINE;
     }
     // Another part's machine is named as such, before its labels fail.

@@ -1,5 +1,8 @@
 #include "machines/Machine.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -297,19 +300,36 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
     return m;
 }
 
-bool LitFichierMachine(const std::string& chemin, std::string& texte)
+bool LitFichierMachine(const std::string& chemin, std::string& texte, std::string* raison)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(chemin, ec))
+    auto refuse = [&](int err, const char* pourquoi) {
+        errno = err;
+        if (raison)
+            *raison = pourquoi;
         return false;
+    };
+    struct stat st {};
+    if (::stat(chemin.c_str(), &st) != 0)
+        return refuse(errno, "fichier introuvable ou inaccessible");
+    if (S_ISDIR(st.st_mode))
+        return refuse(EISDIR, "c'est un dossier");
+    if (!S_ISREG(st.st_mode))
+        return refuse(EINVAL, "ce n'est pas un fichier ordinaire");
+    if (static_cast<std::uintmax_t>(st.st_size) > TAILLE_MAX_MACHINE)
+        return refuse(EFBIG, "fichier de machine trop grand (4 Mo au plus)");
     std::ifstream f(std::filesystem::path(chemin), std::ios::binary);
     if (!f)
-        return false;
-    std::ostringstream o;
-    o << f.rdbuf();
+        return refuse(errno ? errno : EIO, "fichier illisible");
+    // Read with its bound too: the file may grow after the check.
+    texte.assign(TAILLE_MAX_MACHINE + 1, '\0');
+    f.read(texte.data(), static_cast<std::streamsize>(texte.size()));
     if (f.bad())
-        return false;
-    texte = o.str();
+        return refuse(EIO, "erreur de lecture");
+    texte.resize(static_cast<std::size_t>(f.gcount()));
+    if (texte.size() > TAILLE_MAX_MACHINE) {
+        texte.clear();
+        return refuse(EFBIG, "fichier de machine trop grand (4 Mo au plus)");
+    }
     return true;
 }
 
@@ -351,9 +371,14 @@ std::string CheminMachine(const std::string& partieOctets, const std::vector<std
         // everywhere.
         std::sort(fichiers.begin(), fichiers.end());
         for (const fs::path& f : fichiers) {
-            std::string texte;
-            if (!LitFichierMachine(f.string(), texte))
+            // Only the head of each candidate is read: the part is named
+            // before the first section.
+            std::ifstream in(f, std::ios::binary);
+            if (!in)
                 continue;
+            std::string texte(64 * 1024, '\0');
+            in.read(texte.data(), static_cast<std::streamsize>(texte.size()));
+            texte.resize(static_cast<std::size_t>(in.gcount()));
             std::string octets;
             const std::string partie = PartieDecrite(texte);
             if (!partie.empty() && Utf8VersCp1252(partie, octets) && octets == partieOctets)

@@ -91,7 +91,13 @@ MOTEUR_EXPORT std::string CheminMachine(const std::string& partieOctets, const s
 // written), without reading the rest; empty when none.
 MOTEUR_EXPORT std::string PartieDecrite(const std::string& texte);
 
-// Reads the whole file (binary); false when it cannot be read.
-MOTEUR_EXPORT bool LitFichierMachine(const std::string& chemin, std::string& texte);
+// The largest machine file read.
+inline constexpr std::size_t TAILLE_MAX_MACHINE = 4 * 1024 * 1024;
+
+// Reads the whole file (binary); false when it cannot be read, with errno
+// set, and *raison (if given) saying why in French: a file that is not a
+// regular file (a device, a pipe) or is larger than TAILLE_MAX_MACHINE is
+// refused before anything is read.
+MOTEUR_EXPORT bool LitFichierMachine(const std::string& chemin, std::string& texte, std::string* raison = nullptr);
 
 } // namespace moteur

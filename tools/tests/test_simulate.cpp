@@ -130,6 +130,13 @@ protected:
         return (d / nom).string();
     }
     Resultat Simule(const std::vector<std::string>& args) { return Lance(d, "simulate", "Simulation", args); }
+    // A file of that size that holds nothing (sparse: it costs no disk).
+    std::string Creux(const char* nom, std::uintmax_t taille)
+    {
+        std::ofstream(d / nom, std::ios::binary).flush();
+        fs::resize_file(d / nom, taille);
+        return (d / nom).string();
+    }
 
     fixtures::Dossier d{"veldra-simulate-cycle"};
 };
@@ -197,6 +204,10 @@ TEST_F(SimulateCycle, EachExitStatusWithItsMessage)
         {"scénario absent", {"--scenario", (d / "absent.txt").string(), gra}, 2, "absent.txt : "},
         {"scénario dossier", {"--scenario", d.chemin.string(), gra}, 2, d.chemin.string() + " : "},
         {"diagramme absent", {(d / "absent.gra").string()}, 2, "absent.gra : "},
+        // Never read without a bound: a device, a file past the limit.
+        {"scénario périphérique", {"--scenario", "/dev/zero", gra}, 2, "/dev/zero : ce n'est pas un fichier ordinaire\n"},
+        {"scénario trop grand", {"--scenario", Creux("grand.txt", 16 * 1024 * 1024 + 1), gra}, 2,
+         "grand.txt : scénario trop grand (16 Mo au plus)\n"},
         {"ligne illisible",
          {"--scenario", Fichier("l.txt", "# essai\n1 e1=1\n2 e2\n"), gra}, 3,
          "veldra-cli: " + (d / "l.txt").string()
@@ -389,6 +400,9 @@ TEST_F(SimulateMachine, RefusalsWithTheirStatus)
          "perceuse.txt : cette machine anime la partie opérative « Perceuse », pas « Chariot »\n"},
         {"machine abîmée", "Chariot", {"--machine", Fichier("m.txt", "partie = Chariot\n[chariot c]\ndurée = -1\n"), gra}, 5,
          "m.txt : ligne 3 : valeur « -1 » hors limites pour « durée »"},
+        {"machine périphérique", "Chariot", {"--machine", "/dev/zero", gra}, 5, "/dev/zero : ce n'est pas un fichier ordinaire\n"},
+        {"machine trop grande", "Chariot", {"--machine", Creux("grande.txt", 4 * 1024 * 1024 + 1), gra}, 5,
+         "grande.txt : fichier de machine trop grand (4 Mo au plus)\n"},
         {"machine absente", "Chariot", {"--machine", (d / "absente.txt").string(), gra}, 5, "absente.txt : "},
     };
     for (const Cas& c : cas) {
