@@ -45,6 +45,8 @@ std::string Secondes(std::int64_t ms)
     return tampon;
 }
 
+} // namespace
+
 // TIME: seconds, digits with at most three decimals after a point.
 bool LitTemps(std::string_view t, std::int64_t& ms, std::string& raison)
 {
@@ -88,6 +90,8 @@ bool LitTemps(std::string_view t, std::int64_t& ms, std::string& raison)
     ms = s * 1000 + fraction;
     return true;
 }
+
+namespace {
 
 // VALUE: a decimal integer, optionally signed, within 32 bits.
 bool LitValeur(std::string_view v, std::int32_t& valeur, std::string& raison)

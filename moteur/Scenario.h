@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "moteur_export.h"
@@ -41,6 +42,10 @@ struct Scenario {
 // and the line number in `ligneErreur` when a line cannot be used. Names are
 // not checked against an operative part here.
 MOTEUR_EXPORT bool LitScenario(const std::string& texte, Scenario& s, std::string& erreur, std::size_t& ligneErreur);
+
+// One TIME of the format above, in milliseconds; false with the French
+// reason ("temps « 2,5 » invalide : le séparateur décimal est le point...").
+MOTEUR_EXPORT bool LitTemps(std::string_view t, std::int64_t& ms, std::string& raison);
 
 // Writes a scenario in the format above, times with three decimals.
 MOTEUR_EXPORT std::string EcritScenario(const Scenario& s, const std::string& entete = std::string());

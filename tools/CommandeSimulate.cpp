@@ -30,7 +30,8 @@ namespace {
 
 const char* const USAGE_SIMULATE =
     "usage : veldra-cli simulate [--data DOSSIER] [--card N] [--pop NOM] [--scenario FICHIER] "
-    "[--fugaces] [--entrees] [--transitions] [--memoires] [--machine [MACHINE.txt]] FICHIER.gra\n";
+    "[--fugaces] [--entrees] [--transitions] [--memoires] [--duree-max SECONDES] [--lignes-max N] "
+    "[--machine [MACHINE.txt]] FICHIER.gra\n";
 
 const char* const AIDE_SIMULATE =
     "\n"
@@ -53,16 +54,27 @@ const char* const AIDE_SIMULATE =
     "                      (« m1=3 w2=012C b10=1 » ; « - » si aucun)\n"
     "  --machine [FICHIER] la machine de la partie opérative (ou celle du fichier) donne les\n"
     "                      capteurs\n"
+    "  --duree-max SECONDES  la simulation s'arrête là, avec le statut 7 (par défaut 86400 : 24 h)\n"
+    "  --lignes-max N      la trace s'arrête à N lignes, avec le statut 7 (par défaut 10000000)\n"
     "  -h, --help          cette aide\n"
     "\n"
     "Statut : 0 exécuté jusqu'au bout, 1 génération en échec, 2 arguments ou fichiers\n"
     "inutilisables, 3 ligne de scénario inutilisable, 4 évolution sans fin, 5 machine\n"
-    "inutilisable.\n";
+    "inutilisable, 6 sortie impossible à écrire, 7 durée ou nombre de lignes maximal atteint.\n";
 
 // Exit statuses of simulate beyond the shared ones.
 constexpr int STATUT_SCENARIO = 3;
 constexpr int STATUT_SANS_FIN = 4;
 constexpr int STATUT_MACHINE = 5;
+constexpr int STATUT_BORNE = 7;
+
+// The bounds of a run, far beyond any class's: a day of simulated time, ten
+// million lines.
+constexpr moteur::Temps DUREE_MAX = 24 * 3600 * 1000;
+constexpr std::uint64_t LIGNES_MAX = 10'000'000;
+// A run with a machine goes by stretches of this much simulated time, so
+// that its bounds are checked as it goes.
+constexpr moteur::Temps TRONCON = 60'000;
 
 // The largest scenario read: far more than any run a class makes.
 constexpr std::size_t TAILLE_MAX_SCENARIO = 16 * 1024 * 1024;
@@ -209,8 +221,9 @@ struct Colonnes {
 // columns asked for.
 class Journal {
 public:
-    Journal(const moteur::Moteur& m, const moteur::Brochage& b, std::vector<int> numeros, Colonnes c)
-        : m(m), b(b), numeros(std::move(numeros)), colonnes(c)
+    Journal(const moteur::Moteur& m, const moteur::Brochage& b, std::vector<int> numeros, Colonnes c,
+            std::uint64_t lignesMax)
+        : m(m), b(b), numeros(std::move(numeros)), colonnes(c), lignesMax(lignesMax)
     {
         if (colonnes.memoires) {
             cases = moteur::CasesMemoire(m.LProgramme());
@@ -307,27 +320,39 @@ public:
     }
     // An input the scenario changes (--entrees), before the situation it
     // leads to.
-    void Entree(moteur::Temps t, const std::string& label, std::int32_t valeur) const
+    void Entree(moteur::Temps t, const std::string& label, std::int32_t valeur)
     {
         if (colonnes.entrees)
-            std::cout << Secondes(t) << "\tentrée " << Cp1252VersUtf8(label) << '=' << valeur << '\n';
+            Ligne(Secondes(t) + "\tentrée " + Cp1252VersUtf8(label) + '=' + std::to_string(valeur));
     }
+
+    // Every line of the trace goes here: past the bound on lines, nothing
+    // more is written and Plein() tells the run to stop.
+    void Ligne(const std::string& ligne)
+    {
+        if (++lignes > lignesMax) {
+            plein = true;
+            return;
+        }
+        std::cout << ligne << '\n';
+    }
+    bool Plein() const { return plein; }
 
 private:
     void Ecrit(const std::string& temps, const std::string& situation)
     {
-        std::cout << temps << '\t' << situation;
+        std::string ligne = temps + '\t' + situation;
         if (colonnes.transitions) {
-            std::cout << '\t';
+            ligne += '\t';
             if (franchies.empty())
-                std::cout << '-';
+                ligne += '-';
             for (std::size_t i = 0; i < franchies.size(); ++i)
-                std::cout << (i ? ", " : "") << m.NomTransition(franchies[i]);
+                ligne += (i ? ", " : "") + m.NomTransition(franchies[i]);
             franchies.clear();
         }
         if (colonnes.memoires)
-            std::cout << '\t' << Memoires(true);
-        std::cout << '\n';
+            ligne += '\t' + Memoires(true);
+        Ligne(ligne);
     }
 
     // "m1=3 w2=012C b10=1": the memories that changed since the last line,
@@ -357,7 +382,24 @@ private:
     std::vector<std::uint32_t> franchies;
     std::vector<moteur::CaseMemoire> cases;
     std::vector<std::int32_t> vues;
+    std::uint64_t lignesMax;
+    std::uint64_t lignes = 0;
+    bool plein = false;
 };
+
+// A run stopped at one of its bounds: said, with the option that moves it.
+int Borne(const moteur::Moteur& m, const Journal& journal, moteur::Temps dureeMax, std::uint64_t lignesMax)
+{
+    std::cout.flush();
+    std::cerr << "veldra-cli: à " << Secondes(m.Maintenant()) << " s : ";
+    if (journal.Plein())
+        std::cerr << "la trace atteint " << lignesMax << " lignes, le nombre maximal ; la simulation s'arrête là "
+                  << "(--lignes-max N le change)\n";
+    else
+        std::cerr << "la simulation atteint sa durée maximale (" << Secondes(dureeMax)
+                  << " s) et s'arrête là (--duree-max SECONDES la change)\n";
+    return STATUT_BORNE;
+}
 
 int SansFin(const moteur::Moteur& m)
 {
@@ -372,7 +414,7 @@ int SansFin(const moteur::Moteur& m)
 // keeps naming the chart. Returns the other arguments.
 std::vector<std::string> OptionMachine(const std::vector<std::string>& args, bool& avec, std::string& fichier)
 {
-    static const char* const avecValeur[] = {"--data", "--card", "--pop", "--scenario"};
+    static const char* const avecValeur[] = {"--data", "--card", "--pop", "--scenario", "--duree-max", "--lignes-max"};
     auto prendValeur = [](const std::string& a) {
         for (const char* v : avecValeur)
             if (a == v)
@@ -462,26 +504,28 @@ int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, 
 //   TIME  force NAME=VALUE / libere NAME
 //   TIME  défaut PART : message / fin de défaut PART
 int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machine, const moteur::Brochage& brochage,
-                      const std::vector<EvenementLie>& actions, Journal& journal)
+                      const std::vector<EvenementLie>& actions, Journal& journal, moteur::Temps dureeMax,
+                      std::uint64_t lignesMax)
 {
     auto ligne = [&journal](const moteur::EvenementMachine& e) {
         using G = moteur::EvenementMachine::Genre;
         const std::string nom = Cp1252VersUtf8(e.label);
+        const std::string t = Secondes(e.temps) + '\t';
         switch (e.genre) {
         case G::Capteur:
-            std::cout << Secondes(e.temps) << "\tcapteur " << nom << '=' << e.valeur << (e.force ? " forcé" : "") << '\n';
+            journal.Ligne(t + "capteur " + nom + '=' + std::to_string(e.valeur) + (e.force ? " forcé" : ""));
             break;
         case G::Force:
-            std::cout << Secondes(e.temps) << "\tforce " << nom << '=' << e.valeur << '\n';
+            journal.Ligne(t + "force " + nom + '=' + std::to_string(e.valeur));
             break;
         case G::Libere:
-            std::cout << Secondes(e.temps) << "\tlibere " << nom << '\n';
+            journal.Ligne(t + "libere " + nom);
             break;
         case G::Defaut:
-            std::cout << Secondes(e.temps) << "\tdéfaut " << e.piece << " : " << e.message << '\n';
+            journal.Ligne(t + "défaut " + e.piece + " : " + e.message);
             break;
         case G::FinDefaut:
-            std::cout << Secondes(e.temps) << "\tfin de défaut " << e.piece << '\n';
+            journal.Ligne(t + "fin de défaut " + e.piece);
             break;
         case G::Appui:
             journal.Entree(e.temps, e.label, e.valeur); // the scenario's own line, with --entrees
@@ -495,18 +539,38 @@ int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machin
     journal.Stable(0);
     c.SurInstant([&journal](moteur::Temps t) { journal.Stable(t); });
 
+    // To t by stretches, the bounds checked after each: Avance, or Approche
+    // when the events of t follow. STATUT_OK, or the run's end status.
+    auto va = [&](moteur::Temps t, bool approche) -> int {
+        const moteur::Temps but = std::min(t, dureeMax);
+        for (;;) {
+            const bool dernier = c.Maintenant() + TRONCON >= but;
+            const moteur::Temps etape = dernier ? but : c.Maintenant() + TRONCON;
+            const auto r = dernier && approche && but == t ? c.Approche(etape) : c.Avance(etape);
+            if (r == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
+                return SansFin(m);
+            if (journal.Plein())
+                return Borne(m, journal, dureeMax, lignesMax);
+            if (!std::cout)
+                return STATUT_SORTIE_SIMULATE; // said by the caller
+            if (dernier)
+                break;
+        }
+        return t > dureeMax ? Borne(m, journal, dureeMax, lignesMax) : STATUT_OK;
+    };
+
     std::size_t i = 0;
     while (i < actions.size()) {
         const moteur::Temps t = actions[i].temps;
         if (actions[i].fin) {
-            if (c.Avance(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
-                return SansFin(m);
+            if (const int statut = va(t, false); statut != STATUT_OK)
+                return statut;
             break;
         }
         // The sensors of t are written, then what the person does at t; the
         // chart evolves once on both, with the timers of t.
-        if (c.Approche(t) == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
-            return SansFin(m);
+        if (const int statut = va(t, true); statut != STATUT_OK)
+            return statut;
         c.DebutLot();
         for (; i < actions.size() && actions[i].temps == t && !actions[i].fin; ++i) {
             const EvenementLie& a = actions[i];
@@ -521,6 +585,8 @@ int SimuleAvecMachine(moteur::Moteur& m, std::unique_ptr<moteur::Machine> machin
         }
         if (c.FinLot() == moteur::Moteur::Resultat::SansFin || !m.Erreur().empty())
             return SansFin(m);
+        if (journal.Plein())
+            return Borne(m, journal, dureeMax, lignesMax);
         if (!std::cout)
             return STATUT_SORTIE_SIMULATE; // said by the caller; the run goes no further
     }
@@ -542,6 +608,8 @@ int CommandeSimulate(const std::vector<std::string>& args)
     std::string fichierScenario;
     bool fugaces = false;
     Colonnes colonnes;
+    moteur::Temps dureeMax = DUREE_MAX;
+    std::uint64_t lignesMax = LIGNES_MAX;
     bool avecMachine = false;
     std::string fichierMachine;
     const std::vector<std::string> restants = OptionMachine(args, avecMachine, fichierMachine);
@@ -550,7 +618,27 @@ int CommandeSimulate(const std::vector<std::string>& args)
                                          {"--fugaces", nullptr, &fugaces},
                                          {"--entrees", nullptr, &colonnes.entrees},
                                          {"--transitions", nullptr, &colonnes.transitions},
-                                         {"--memoires", nullptr, &colonnes.memoires}},
+                                         {"--memoires", nullptr, &colonnes.memoires},
+                                         {"--duree-max", nullptr, nullptr,
+                                          [&dureeMax](const std::string& v) {
+                                              moteur::Temps t = 0;
+                                              std::string raison;
+                                              if (!moteur::LitTemps(v, t, raison) || t <= 0)
+                                                  return "durée maximale invalide « " + v
+                                                         + " » (des secondes, trois décimales au plus)";
+                                              dureeMax = t;
+                                              return std::string();
+                                          }},
+                                         {"--lignes-max", nullptr, nullptr,
+                                          [&lignesMax](const std::string& v) {
+                                              char* fin = nullptr;
+                                              errno = 0;
+                                              const unsigned long long n = std::strtoull(v.c_str(), &fin, 10);
+                                              if (v.empty() || v[0] == '-' || *fin != '\0' || errno != 0 || n == 0)
+                                                  return "nombre de lignes invalide « " + v + " »";
+                                              lignesMax = n;
+                                              return std::string();
+                                          }}},
                                         o);
     if (lu != STATUT_OK)
         return lu;
@@ -612,7 +700,7 @@ int CommandeSimulate(const std::vector<std::string>& args)
 
     moteur::Moteur m(std::move(programme));
     m.NommeEtapes(moteur::NumerosEtapes(g));
-    Journal journal(m, brochage, moteur::NumerosEtapes(g), colonnes);
+    Journal journal(m, brochage, moteur::NumerosEtapes(g), colonnes, lignesMax);
     m.SurEvolution([&journal, fugaces](const moteur::Evolution& ev) {
         journal.Evolution(ev);
         // Every firing that leaves the situation transient, whether an input
@@ -630,7 +718,7 @@ int CommandeSimulate(const std::vector<std::string>& args)
 
     m.Reinitialise();
     if (machine)
-        return SimuleAvecMachine(m, std::move(machine), brochage, actions, journal);
+        return SimuleAvecMachine(m, std::move(machine), brochage, actions, journal, dureeMax, lignesMax);
     if (m.Stabilise() == moteur::Moteur::Resultat::SansFin)
         return SansFin(m);
     journal.Stable(0);
@@ -638,23 +726,38 @@ int CommandeSimulate(const std::vector<std::string>& args)
     // Moves to t: every timer that runs out before t evolves the chart at
     // its own millisecond, and each stable situation is printed there; at t
     // the chart waits for the events of t.
-    auto approche = [&](moteur::Temps t) {
+    // Moves to t (to the bound on time, if t lies beyond): every timer
+    // that runs out before it evolves the chart at its own millisecond, and
+    // each stable situation is printed there; at t the chart waits for the
+    // events of t. STATUT_OK, or the run's end status.
+    auto approche = [&](moteur::Temps t) -> int {
+        const moteur::Temps but = std::min(t, dureeMax);
         for (;;) {
             const moteur::Temps e = m.ProchaineEcheance();
-            if (e < 0 || e >= t || e <= m.Maintenant())
+            if (e < 0 || e >= but || e <= m.Maintenant())
                 break;
             if (m.Avance(e) == moteur::Moteur::Resultat::SansFin)
-                return false;
+                return SansFin(m);
             journal.Stable(m.Maintenant());
+            if (journal.Plein())
+                return Borne(m, journal, dureeMax, lignesMax);
+            if (!std::cout)
+                return STATUT_SORTIE_SIMULATE; // said by the caller
         }
-        return m.Approche(t) != moteur::Moteur::Resultat::SansFin;
+        if (t <= dureeMax)
+            return m.Approche(t) == moteur::Moteur::Resultat::SansFin ? SansFin(m) : STATUT_OK;
+        // The bound is an instant of the run like any other.
+        if (m.Avance(but) == moteur::Moteur::Resultat::SansFin)
+            return SansFin(m);
+        journal.Stable(m.Maintenant());
+        return Borne(m, journal, dureeMax, lignesMax);
     };
 
     std::size_t i = 0;
     while (i < actions.size()) {
         const moteur::Temps t = actions[i].temps;
-        if (!approche(t))
-            return SansFin(m);
+        if (const int statut = approche(t); statut != STATUT_OK)
+            return statut;
         if (actions[i].fin) {
             if (!m.Stable() && m.Stabilise() == moteur::Moteur::Resultat::SansFin)
                 return SansFin(m);
@@ -671,6 +774,8 @@ int CommandeSimulate(const std::vector<std::string>& args)
         if (m.Stabilise() == moteur::Moteur::Resultat::SansFin)
             return SansFin(m);
         journal.Stable(m.Maintenant());
+        if (journal.Plein())
+            return Borne(m, journal, dureeMax, lignesMax);
         if (!std::cout)
             return STATUT_SORTIE_SIMULATE; // said by the caller; the run goes no further
     }

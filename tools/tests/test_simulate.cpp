@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +306,50 @@ TEST_F(SimulateCycle, SmallChartsWithTheirExpectedTraces)
     }
 }
 
+// A run that would last for months stops at its bounds (a day of simulated
+// time, ten million lines by default), says so and exits with 7.
+TEST_F(SimulateCycle, AFarEndingRunStopsAtItsBoundsAndSaysSo)
+{
+    const std::string clignotant = Diagramme("t/x10/1", "t/x20/1", "S1|");
+    const std::string loin = Fichier("loin.txt", "315360000 fin\n"); // ten years
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> options;
+        std::size_t lignes;
+        const char* derniere;
+        const char* message;
+    };
+    const Cas cas[] = {
+        {"une journée", {}, 86401, "86400.000\t10\t-",
+         "veldra-cli: à 86400.000 s : la simulation atteint sa durée maximale (86400.000 s) et s'arrête là "
+         "(--duree-max SECONDES la change)\n"},
+        {"durée choisie", {"--duree-max", "10.5"}, 11, "10.000\t10\t-",
+         "veldra-cli: à 10.500 s : la simulation atteint sa durée maximale (10.500 s)"},
+        {"lignes choisies", {"--lignes-max", "5"}, 5, "4.000\t10\t-",
+         "veldra-cli: à 5.000 s : la trace atteint 5 lignes, le nombre maximal ; la simulation s'arrête là "
+         "(--lignes-max N le change)\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--scenario", loin, clignotant});
+        const Resultat r = Simule(args);
+        EXPECT_EQ(r.statut, 7);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(r.sortie.begin(), r.sortie.end(), '\n')), c.lignes);
+        EXPECT_TRUE(r.sortie.size() > 20 && r.sortie.substr(r.sortie.rfind('\n', r.sortie.size() - 2) + 1)
+                                               == std::string(c.derniere) + "\n")
+            << r.sortie.substr(r.sortie.size() > 100 ? r.sortie.size() - 100 : 0);
+        EXPECT_EQ(r.erreurs.rfind(c.message, 0), 0u) << r.erreurs;
+    }
+    for (const char* mauvais : {"--duree-max=0", "--lignes-max=-1"}) {
+        const std::string option(mauvais);
+        const auto egal = option.find('=');
+        const Resultat r = Simule({option.substr(0, egal), option.substr(egal + 1), clignotant});
+        EXPECT_EQ(r.statut, 2) << mauvais;
+        EXPECT_NE(r.erreurs.find("invalide"), std::string::npos) << r.erreurs;
+    }
+}
+
 // ---- --machine: the bound machine gives the sensors
 
 class SimulateMachine : public SimulateCycle {
@@ -347,6 +392,21 @@ TEST_F(SimulateMachine, ASensorThatChangesWhenATimerRunsOutIsSeenWithIt)
     EXPECT_EQ(r.sortie, "0.000\tcapteur a0=1\n0.000\t1\t-\n1.000\t2\tAVANCE\n1.001\tcapteur a0=0\n"
                         "5.000\tcapteur a1=1\n5.000\t3\tRECULE\n5.001\tcapteur a1=0\n9.000\tcapteur a0=1\n"
                         "~9.000\t5\tRECULE\n9.000\t1\t-\n");
+}
+
+// The mixer's machine steady after its cycle costs nothing: a run to the
+// far end of a ten-year scenario reaches its one-day bound at once.
+TEST_F(SimulateMachine, AFarEndingMachineRunReachesItsBoundQuickly)
+{
+    const auto debut = std::chrono::steady_clock::now();
+    const Resultat r = Lance(d, "simulate", "Malaxeur",
+                             {"--card", "2", "--machine", "--scenario",
+                              Fichier("m.txt", "0.5 c0=1\n1 b0=1\n1.2 b0=0\n315360000 fin\n"), Exemple("malaxeur.gra")});
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    EXPECT_EQ(r.statut, 7) << r.erreurs;
+    EXPECT_EQ(r.erreurs.rfind("veldra-cli: à 86400.000 s : la simulation atteint sa durée maximale", 0), 0u) << r.erreurs;
+    EXPECT_NE(r.sortie.find("\t1\t-\n"), std::string::npos) << "the cycle ran to its end first";
+    EXPECT_LT(duree, std::chrono::seconds(30));
 }
 
 TEST_F(SimulateMachine, ForcingASensorIsTracedWithItsTime)

@@ -182,6 +182,11 @@ void Malaxeur::Evolue(Temps dt)
 {
     const std::int64_t capacite = capaciteEau * MICRO;
     for (Temps i = 0; i < dt; ++i) {
+        // A steady stretch costs nothing: once nothing flows, moves or
+        // counts (the counters a millisecond resets are at rest too), the
+        // milliseconds left would leave everything as it is.
+        if (ProchainChangement() < 0 && surcharge == 0 && !(trappe > 0 && remplissage != 0))
+            break;
         const bool alimente = Alimente();
         // Water: the pump fills the tank; the drain valve and the
         // proportional valve empty it into the bowl.
