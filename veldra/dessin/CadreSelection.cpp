@@ -50,8 +50,10 @@ void CadreSelection::Peint(QPainter& p) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (style & BORD_HACHURE) {
-        const QRectF r = VersQRectF(cadre);
-        const QRectF dedans = r.adjusted(epaisseur, epaisseur, -epaisseur, -epaisseur);
+        const bool dehors = style & POIGNEES_DEHORS;
+        const QRectF r = dehors ? VersQRectF(cadre).adjusted(-epaisseur, -epaisseur, epaisseur, epaisseur)
+                                : VersQRectF(cadre);
+        const QRectF dedans = dehors ? VersQRectF(cadre) : r.adjusted(epaisseur, epaisseur, -epaisseur, -epaisseur);
         QPainterPath bord;
         bord.setFillRule(Qt::OddEvenFill);
         bord.addRect(r);

@@ -8,11 +8,13 @@ class QPainter;
 
 // The frame around the selection, with its grab handles at the corners and
 // in the middle of each side, in diagram coordinates. The view paints it in
-// selection mode over the diagram.
+// selection mode, around what is selected and under the diagram, so that the
+// selected elements and their texts stay readable.
 class CadreSelection {
 public:
     // Style flags: the handles lie outside the frame instead of inside it;
-    // the band of handle thickness along the inside of the frame is hatched.
+    // the band of handle thickness along the frame is hatched (along its
+    // inside, or along its outside with the handles outside).
     enum : unsigned { POIGNEES_DEHORS = 1, BORD_HACHURE = 16 };
     // What a point touches: a handle (clockwise from the top-left corner),
     // the inside of the frame, or nothing.

@@ -577,6 +577,41 @@ TEST_F(MontreGui, ClickingAnErrorFarDownSelectsAndShowsItsElement)
     EXPECT_FALSE(d->frameGeometry().intersects(ecran));
 }
 
+// The selection of an element shows it and its text: the frame's band and
+// handles lie around it, and its receptivity is drawn over the band.
+TEST_F(MontreGui, TheSelectedElementAndItsTextStayReadable)
+{
+    CycleEn(0, 0, "dcy", "zz");
+    SGrafcet* fautive = doc.PGraf()->LSymb(TPoint(100, 125));
+    ASSERT_EQ(fautive->LType(), TRANSITION);
+    BGene* d = GenereVue();
+    ASSERT_NE(d, nullptr);
+    d->move(vueGrafcet->viewport()->mapToGlobal(QPoint(vueGrafcet->viewport()->width(), 0)));
+    const TRect& r = fautive->LRect();
+    // The transition and its text, at the view's zoom.
+    const QRect zone(vueGrafcet->VersEcran(TPoint(r.left, r.top)), vueGrafcet->VersEcran(TPoint(r.right + 30, r.bottom)));
+    const QRect element(vueGrafcet->VersEcran(TPoint(r.left, r.top)), vueGrafcet->VersEcran(TPoint(r.right, r.bottom)));
+    const QImage avant = vueGrafcet->viewport()->grab().toImage();
+    ASSERT_TRUE(Clique(d, QStringLiteral("Réceptivité non définie : zz")));
+    ASSERT_TRUE(Selectionne(*fautive));
+    const QImage apres = vueGrafcet->viewport()->grab().toImage();
+    int encre = 0;
+    for (int y = zone.top(); y < zone.bottom(); ++y) {
+        for (int x = zone.left(); x < zone.right(); ++x) {
+            const QColor a = avant.pixelColor(x, y), b = apres.pixelColor(x, y);
+            if (element.adjusted(1, 1, -1, -1).contains(x, y))
+                EXPECT_EQ(a, b) << "the frame covers its element at " << x << "," << y;
+            // What was ink (the bar, the text in red) is still ink.
+            if (a.lightness() < 160) {
+                ++encre;
+                EXPECT_EQ(a, b) << "the frame covers the drawing at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(encre, 20) << "the text was there to see";
+    EXPECT_NE(avant, apres) << "the frame is drawn";
+}
+
 // In the editor the view lies in a maximized MDI child, which may be behind
 // another document's: the click brings it forward and centres the element
 // in the window it has once in front.

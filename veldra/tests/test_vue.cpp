@@ -374,10 +374,12 @@ TEST(PeintureVue, SelectionFrameShowsInSelectionModeOnly)
 {
     Vue v;
     v.vue->Selectionne(QRegion(40, 30, 60, 60));
-    // The top-left handle covers (40, 30) to (45, 35).
-    const QPoint poignee = v.vue->VersEcran(TPoint(42, 32));
+    // The top-left handle lies outside what is selected, from (35, 25) to
+    // (40, 30): the selected elements are never covered by their frame.
+    const QPoint poignee = v.vue->VersEcran(TPoint(37, 27));
     v.vue->MetMode(edition::Mode::SELECTION);
     EXPECT_TRUE(Sombre(Pixel(Capture(*v.vue), poignee)));
+    EXPECT_EQ(Pixel(Capture(*v.vue), v.vue->VersEcran(TPoint(42, 32))), QColor(Qt::white));
     v.vue->MetMode(edition::Mode::CREATION);
     EXPECT_EQ(Pixel(Capture(*v.vue), poignee), QColor(Qt::white));
     v.vue->MetMode(edition::Mode::SELECTION);

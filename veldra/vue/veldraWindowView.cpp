@@ -167,8 +167,10 @@ void veldraWindowView::Selectionne(const QRegion& region)
         return;
     }
     const QRect b = region.boundingRect();
+    // The hatched band and the handles lie outside what is selected: a small
+    // element (a transition) is never covered by its own frame.
     SelHandle = std::make_unique<CadreSelection>(TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()),
-                                                 CadreSelection::BORD_HACHURE, 5);
+                                                 CadreSelection::BORD_HACHURE | CadreSelection::POIGNEES_DEHORS, 5);
 }
 
 void veldraWindowView::OteCadre() { SelHandle.reset(); }
@@ -261,10 +263,12 @@ void veldraWindowView::PeintEcran(QPainter& p)
         // lies where the mouse positions map to.
         p.translate(-d.x(), -d.y());
         p.scale(Zoom, Zoom);
-        SurfaceQt surface(p);
-        g->Dessine(surface);
+        // The frame first: the texts drawn beside the selected elements (a
+        // receptivity) stay readable over its band.
         if (SelHandle && editeur.Courant() == edition::Mode::SELECTION)
             SelHandle->Peint(p);
+        SurfaceQt surface(p);
+        g->Dessine(surface);
         p.restore();
     }
     if (Tracker && Tracking != edition::Suivi::AUCUN)
