@@ -24,7 +24,8 @@ std::string ErreurMachine::Texte() const
 
 // A part's helper that needs the machine: defined here so that the part
 // does not include the machine that holds it.
-bool Piece::AutrePiece(Machine& machine, const char* cle, const std::string& n, Piece*& cible, std::string& erreur)
+bool Piece::AutrePiece(Machine& machine, const char* cle, const std::string& n, Piece*& cible, std::string& erreur,
+                       std::initializer_list<const char*> genres, const char* quoi)
 {
     cible = nullptr;
     if (n.empty())
@@ -32,6 +33,16 @@ bool Piece::AutrePiece(Machine& machine, const char* cle, const std::string& n, 
     Piece* p = machine.Cherche(n);
     if (!p || p == this) {
         erreur = std::string("« ") + cle + " » nomme " + Cite(n) + ", qui n'est pas une autre pièce de la machine";
+        return false;
+    }
+    // Only kinds that name no other part are asked for: no loop of parts
+    // naming each other can be written.
+    bool bonGenre = genres.size() == 0;
+    for (const char* g : genres)
+        bonGenre = bonGenre || p->Genre() == g;
+    if (!bonGenre) {
+        erreur = std::string("« ") + cle + " » nomme " + Cite(n) + ", qui n'est pas " + quoi + " (c'est une pièce « "
+                 + p->Genre() + " »)";
         return false;
     }
     cible = p;

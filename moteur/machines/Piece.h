@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,11 @@ protected:
     void Place(int signal, Point p) { signaux[static_cast<std::size_t>(signal)].position = p; }
     // For Relie: the other part named `nom` by the key `cle`, into `cible`
     // (null when `nom` is empty). False with the message when there is none.
-    bool AutrePiece(Machine& machine, const char* cle, const std::string& nom, Piece*& cible, std::string& erreur);
+    // `genres`: the kinds the key may name (registered names), and `quoi`
+    // what they are in words ("un chauffage"); a part of another kind, which
+    // would silently do nothing, is refused.
+    bool AutrePiece(Machine& machine, const char* cle, const std::string& nom, Piece*& cible, std::string& erreur,
+                    std::initializer_list<const char*> genres, const char* quoi);
     // True when the part declared that key and the file gave it.
     bool Donne(const std::string& cle) const;
 

@@ -37,7 +37,8 @@ public:
 
     bool Relie(Machine& machine, std::string& erreur) override
     {
-        return AutrePiece(machine, "présence", nomPresence, presence, erreur);
+        return AutrePiece(machine, "présence", nomPresence, presence, erreur, {"commutateur", "bouton"},
+                          "un commutateur ni un bouton");
     }
 
     bool Verifie(std::string& erreur) override

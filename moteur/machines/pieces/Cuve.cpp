@@ -88,7 +88,7 @@ public:
 
     bool Relie(Machine& machine, std::string& erreur) override
     {
-        return AutrePiece(machine, "chauffage", nomChauffage, chauffage, erreur);
+        return AutrePiece(machine, "chauffage", nomChauffage, chauffage, erreur, {"chauffage"}, "un chauffage");
     }
 
     void Reinitialise() override
