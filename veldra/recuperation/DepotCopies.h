@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The recovery copies of the diagrams being edited: what a crash or a power
 // loss must not take away. Each copy is two files of one folder (by default
@@ -22,6 +23,14 @@
 // the process dies, whatever kills it: a copy whose owner's lock can be
 // taken belongs to a dead editor and may be offered back; another live
 // editor's copies are left alone.
+//
+// The folder may be shared, or reached through a link: the store opens,
+// writes, renames and removes only regular files of this user's in it,
+// never through a link and never waiting on a pipe. Anything else under a
+// copy's or a lock's name is left as it is and told on the error output.
+// The folder is made for this user alone when the store creates it; one
+// that was there keeps its mode, and one the user may not write in (made
+// read-only) is never written.
 class DepotCopies {
 public:
     struct Copie {
@@ -50,8 +59,9 @@ public:
 
     // Writes the copy named `nom` (unique in this process: a new name is
     // given by NouveauNom), replacing the previous one of that name. False,
-    // with the reason in French, when it could not be written: the previous
-    // copy then stays as it was.
+    // with the reason in French, when it could not be written (the folder
+    // cannot be made or written in, the lock or the names are taken by
+    // something else): the previous copy then stays as it was.
     bool Ecrit(const QString& nom, const QByteArray& octets, const QString& chemin, const QString& titre,
                const QDateTime& date, QString* erreur = nullptr);
     // Removes the copy named `nom` of this process (nothing when there is none).
@@ -59,12 +69,15 @@ public:
     // A name for a new copy of this process.
     QString NouveauNom();
 
-    // The copies of editors that are no longer running, oldest first.
+    // The copies of editors that are no longer running, oldest first. The
+    // descriptions such editors left without their diagram are removed.
     QList<Copie> Abandonnees() const;
     // Takes an abandoned copy for this process, so that no other editor
     // offers it while this one runs (and the next start offers it again
     // when it is ignored): its name here, empty when another editor took it
-    // first or it is gone.
+    // first or it is gone. In a folder this process cannot write in, or
+    // where its lock is refused, the copy is read where it lies: its own
+    // name.
     QString Adopte(const Copie& copie);
     // The copy named `nom` of this process, as the listing gives it.
     Copie Lit(const QString& nom) const;
@@ -75,8 +88,14 @@ public:
     bool ProprietaireVivant(qint64 pid) const;
 
 private:
+    // Makes the folder when it is missing; false, with the reason, when it
+    // cannot be made or written in.
+    bool PrepareDossier(QString* erreur);
+    bool DossierInscriptible(QString* erreur) const;
     // Takes this process's lock (again when the file was removed meanwhile).
     bool Verrouille(QString* erreur);
+    // The names of the folder's entries of every kind that end with `fin`.
+    QStringList Entrees(const QString& fin) const;
     QList<Copie> Toutes() const;
     QString CheminVerrou() const;
     Copie Decrit(const QString& base) const;

@@ -10,13 +10,19 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +180,298 @@ TEST(DepotCopies, StateDirectoryFollowsXdgStateHome)
     qputenv("XDG_STATE_HOME", "relatif");
     EXPECT_EQ(DepotCopies::DossierParDefaut(), QDir::homePath() + "/.local/state/veldra/recuperation");
     qputenv("XDG_STATE_HOME", ancien);
+}
+
+// ---- entries put in the folder by someone else ----
+
+mode_t Mode(const QString& chemin)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+void FaitTube(const QString& chemin) { ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0); }
+
+void FaitLien(const QString& cible, const QString& chemin) { ASSERT_TRUE(QFile::link(cible, chemin)); }
+
+// What a stopped editor leaves: a copy and its description.
+void CopieMorte(const QString& dossier, const QString& nom = QString::number(PID_A) + "-1")
+{
+    Ecrit(dossier + "/" + nom + ".gra", "travail");
+    Ecrit(dossier + "/" + nom + ".json",
+          QJsonDocument(QJsonObject{{"chemin", "/x/a.gra"}, {"titre", "a.gra"}, {"date", "2026-01-02T03:04:05.000Z"}})
+              .toJson());
+}
+
+// Every entry of the folder with its mode, the folder itself first.
+QMap<QString, mode_t> Etat(const QString& dossier)
+{
+    QMap<QString, mode_t> etat{{QString(), Mode(dossier)}};
+    struct stat st {};
+    if (::stat(QFile::encodeName(dossier).constData(), &st) == 0)
+        etat.insert(QStringLiteral("/"), st.st_mode);
+    for (const QString& n :
+         QDir(dossier).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        etat.insert(n, Mode(dossier + "/" + n));
+    return etat;
+}
+
+// The offer's listing, or nothing when it has not come back within a time
+// no listing takes. A listing blocked on a pipe is then let go by opening
+// the folder's pipes for writing.
+std::optional<QList<DepotCopies::Copie>> ListeBornee(const DepotCopies& depot, const QString& dossier)
+{
+    auto liste = std::async(std::launch::async, [&depot] { return depot.Abandonnees(); });
+    if (liste.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return liste.get();
+    while (liste.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        for (const QString& n : QDir(dossier).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            const int fd = ::open(QFile::encodeName(dossier + "/" + n).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    liste.get();
+    return std::nullopt;
+}
+
+struct Plantee {
+    const char* quoi;
+    // Puts the entries in the folder `dossier` (not made yet) of `t`;
+    // `notes` is a file of the user's.
+    std::function<void(QTemporaryDir& t, const QString& dossier, const QString& notes)> prepare;
+    // Whether this editor (PID_B) can write a copy there.
+    bool ecrite;
+    // The copies offered back.
+    int offertes;
+    // A name a copy of this editor is refused under.
+    const char* nomRefuse = nullptr;
+};
+
+TEST(DepotCopies, EntriesPutInTheFolderBySomeoneElseAreLeftAloneAndNeverBlock)
+{
+    const QString B = QString::number(PID_B);
+    const QString A = QString::number(PID_A);
+    const auto dossierPrive = [](const QString& d) {
+        ASSERT_TRUE(QDir().mkpath(d));
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const Plantee cas[] = {
+        {"links named after this editor's lock and the next ones",
+         [&](QTemporaryDir&, const QString& d, const QString& notes) {
+             dossierPrive(d);
+             for (qint64 p = PID_B; p < PID_B + 3; ++p)
+                 FaitLien(notes, d + "/" + QString::number(p) + ".verrou");
+             CopieMorte(d);
+         },
+         false, 1},
+        {"a pipe as a stopped editor's lock",
+         [&](QTemporaryDir&, const QString& d, const QString&) {
+             dossierPrive(d);
+             CopieMorte(d);
+             FaitTube(d + "/" + A + ".verrou");
+         },
+         true, 1},
+        {"a pipe as this editor's lock",
+         [&](QTemporaryDir&, const QString& d, const QString&) {
+             dossierPrive(d);
+             FaitTube(d + "/" + B + ".verrou");
+         },
+         false, 0},
+        {"a pipe as a copy's description and under a copy's name",
+         [&](QTemporaryDir&, const QString& d, const QString&) {
+             dossierPrive(d);
+             Ecrit(d + "/" + A + "-1.gra", "travail");
+             FaitTube(d + "/" + A + "-1.json");
+             FaitTube(d + "/" + A + "-2.gra");
+         },
+         true, 1},
+        {"links under copies' names",
+         [&](QTemporaryDir&, const QString& d, const QString& notes) {
+             dossierPrive(d);
+             FaitLien(notes, d + "/" + A + "-1.gra");
+             CopieMorte(d, A + "-2");
+             QFile::remove(d + "/" + A + "-2.json");
+             FaitLien(notes, d + "/" + A + "-2.json");
+             FaitLien(notes, d + "/" + B + "-1.gra");
+             FaitLien(d + "/absent", d + "/" + B + "-1.json");
+         },
+         true, 1, "9000002-1"},
+        {"the folder a link to a shared folder",
+         [&](QTemporaryDir& t, const QString& d, const QString&) {
+             const QString partage = t.filePath("partage");
+             ASSERT_TRUE(QDir().mkpath(partage));
+             ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 02775), 0);
+             CopieMorte(partage);
+             FaitLien(partage, d);
+         },
+         true, 1},
+        {"a folder open to its group",
+         [&](QTemporaryDir&, const QString& d, const QString&) {
+             ASSERT_TRUE(QDir().mkpath(d));
+             ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0750), 0);
+             CopieMorte(d);
+         },
+         true, 1},
+        {"a folder made read-only",
+         [&](QTemporaryDir&, const QString& d, const QString&) {
+             dossierPrive(d);
+             CopieMorte(d);
+             ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0500), 0);
+         },
+         false, 1},
+    };
+    for (const Plantee& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QTemporaryDir t;
+        const QString notes = t.filePath("notes.txt");
+        const QByteArray texte = "mes notes\n";
+        Ecrit(notes, texte);
+        ASSERT_EQ(::chmod(QFile::encodeName(notes).constData(), 0640), 0);
+        const QString dossier = t.filePath("recuperation");
+        c.prepare(t, dossier, notes);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const QMap<QString, mode_t> avant = Etat(dossier);
+
+        DepotCopies moi(dossier, PID_B);
+        const auto offertes = ListeBornee(moi, dossier);
+        if (!offertes) {
+            ADD_FAILURE() << "the listing blocked";
+            continue;
+        }
+        EXPECT_EQ(offertes->size(), c.offertes);
+        QString erreur;
+        EXPECT_EQ(
+            moi.Ecrit(moi.NouveauNom(), "copie", QString(), "Sans titre", QDateTime::currentDateTimeUtc(), &erreur),
+            c.ecrite)
+            << erreur.toStdString();
+        if (!c.ecrite) {
+            EXPECT_TRUE(erreur.contains(dossier)) << erreur.toStdString();
+        }
+        if (c.nomRefuse) {
+            EXPECT_FALSE(
+                moi.Ecrit(c.nomRefuse, "copie", QString(), "Sans titre", QDateTime::currentDateTimeUtc(), &erreur));
+            EXPECT_TRUE(erreur.contains("pas un fichier ordinaire")) << erreur.toStdString();
+        }
+        // What was there keeps its kind and mode; where no copy could be
+        // written, nothing was added either.
+        const QMap<QString, mode_t> apres = Etat(dossier);
+        for (auto it = avant.begin(); it != avant.end(); ++it)
+            EXPECT_EQ(apres.value(it.key()), it.value()) << it.key().toStdString();
+        if (!c.ecrite) {
+            EXPECT_EQ(QStringList(apres.keys()).join(' ').toStdString(),
+                      QStringList(avant.keys()).join(' ').toStdString());
+        }
+
+        // Each copy offered is taken back with its bytes; the entries
+        // around it stay.
+        for (const DepotCopies::Copie& copie : *offertes) {
+            const QString nom = moi.Adopte(copie);
+            ASSERT_FALSE(nom.isEmpty());
+            EXPECT_EQ(Contenu(moi.Lit(nom).Diagramme()), "travail");
+        }
+        const QMap<QString, mode_t> fin = Etat(dossier);
+        for (auto it = avant.begin(); it != avant.end(); ++it) {
+            if (!it.key().endsWith(".gra") && !it.key().endsWith(".json")) {
+                EXPECT_EQ(fin.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+        EXPECT_EQ(Contenu(notes), texte);
+        EXPECT_EQ(Mode(notes), mode_t(S_IFREG | 0640));
+        if (S_ISDIR(Mode(dossier)))
+            ::chmod(QFile::encodeName(dossier).constData(), 0700);
+    }
+}
+
+TEST(DepotCopies, ALockFileLeftUnderThisProcessIdIsTakenButNeverWritten)
+{
+    QTemporaryDir t;
+    const QString verrou = t.filePath(QString::number(PID_B) + ".verrou");
+    Ecrit(verrou, "ancien\n");
+    {
+        DepotCopies b(t.path(), PID_B);
+        ASSERT_TRUE(b.Ecrit(b.NouveauNom(), "x", QString(), "Sans titre", QDateTime::currentDateTimeUtc()));
+        EXPECT_EQ(Contenu(verrou), "ancien\n");
+        EXPECT_TRUE(DepotCopies(t.path(), PID_A).ProprietaireVivant(PID_B));
+    }
+    EXPECT_FALSE(DepotCopies(t.path(), PID_A).ProprietaireVivant(PID_B));
+}
+
+TEST(DepotCopies, ALockFileOfAnotherUserIsNeitherTakenNorWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the administrator can give a file to another user";
+    QTemporaryDir t;
+    const QString verrou = t.filePath(QString::number(PID_B) + ".verrou");
+    Ecrit(verrou, "autre\n");
+    ASSERT_EQ(::chown(QFile::encodeName(verrou).constData(), 65534, 65534), 0);
+    DepotCopies b(t.path(), PID_B);
+    QString erreur;
+    EXPECT_FALSE(b.Ecrit(b.NouveauNom(), "x", QString(), "Sans titre", QDateTime::currentDateTimeUtc(), &erreur));
+    EXPECT_TRUE(erreur.contains("autre utilisateur")) << erreur.toStdString();
+    EXPECT_EQ(Contenu(verrou), "autre\n");
+    // Nor does it say whether its editor runs: the process id does.
+    EXPECT_FALSE(DepotCopies(t.path(), PID_A).ProprietaireVivant(PID_B));
+}
+
+TEST(DepotCopies, OnlyAFolderTheStoreMakesIsMadePrivate)
+{
+    QTemporaryDir t;
+    const mode_t masque = ::umask(0);
+    {
+        DepotCopies d(t.filePath("etat/recuperation"), PID_B);
+        EXPECT_TRUE(d.Ecrit(d.NouveauNom(), "x", QString(), "Sans titre", QDateTime::currentDateTimeUtc()));
+    }
+    ::umask(masque);
+    EXPECT_EQ(Mode(t.filePath("etat/recuperation")), mode_t(S_IFDIR | 0700));
+}
+
+TEST(DepotCopies, DescriptionsLeftAloneByStoppedEditorsGoAndEveryCopyHasAName)
+{
+    QTemporaryDir t;
+    const QString dossier = t.path();
+    const QString A = QString::number(PID_A);
+    // A stopped editor's description without its diagram goes; that of a
+    // running editor stays (it may be between its two files).
+    Ecrit(dossier + "/" + A + "-9.json", "{}");
+    DepotCopies b(dossier, PID_B);
+    const QString sien = b.NouveauNom();
+    ASSERT_TRUE(b.Ecrit(sien, "x", QString(), "Sans titre", QDateTime::currentDateTimeUtc()));
+    QFile::remove(dossier + "/" + sien + ".gra");
+
+    // Titles from the description, or from its path, or the copy's own name.
+    struct Cas {
+        const char* chemin;
+        const char* titre;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {"/", "", A + "-1.gra"},   {"/x/", "  ", A + "-2.gra"},
+        {"", "", "Sans titre"},    {"/x/moteur.gra", "", "moteur.gra"},
+        {"/", "Moteur", "Moteur"},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        const QString nom = A + "-" + QString::number(++n);
+        Ecrit(dossier + "/" + nom + ".gra", "x");
+        Ecrit(dossier + "/" + nom + ".json",
+              QJsonDocument(QJsonObject{{"chemin", c.chemin},
+                                        {"titre", c.titre},
+                                        {"date", QStringLiteral("2026-01-02T03:04:0%1.000Z").arg(n)}})
+                  .toJson());
+    }
+    DepotCopies moi(dossier);
+    const QList<DepotCopies::Copie> copies = moi.Abandonnees();
+    EXPECT_FALSE(QFileInfo::exists(dossier + "/" + A + "-9.json"));
+    EXPECT_TRUE(QFileInfo::exists(dossier + "/" + sien + ".json"));
+    ASSERT_EQ(copies.size(), int(std::size(cas)));
+    DialogueRecuperation offre(copies);
+    for (int i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(cas[i].attendu.toStdString());
+        EXPECT_EQ(copies[i].titre.toStdString(), cas[i].attendu.toStdString());
+        EXPECT_TRUE(offre.Ligne(i).startsWith(cas[i].attendu + " — ")) << offre.Ligne(i).toStdString();
+    }
 }
 
 // ---- the editor's copies ----
