@@ -1,8 +1,11 @@
 #include "TEditEqua.h"
 
+#include "GardeTexte.h"
 #include "PoliceSymboles.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QToolTip>
 
 #include <limits>
 
@@ -26,6 +29,12 @@ TEditEqua::TEditEqua(QWidget* parent, int identifiant, unsigned int limite)
         setMaxLength(LongueurMaximale(limite));
     EnregistrePoliceSymboles();   // warns once itself when the font is missing
     SetupWindow();
+    // The control has no dialog to speak in: the refusal is said where the
+    // caret is.
+    connect(GardeTexte::Garde(this), &GardeTexte::Refuse, this, [this](const QString& caractere) {
+        QApplication::beep();
+        QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), MessageRefus(caractere), this);
+    });
 }
 
 TEditEqua::~TEditEqua() = default;

@@ -8,8 +8,9 @@
 // font (face "VELDRA"), where the equation codes appear as an up arrow
 // (U+2191), a down arrow (U+2193) and an overbar (U+203E). Its text is a
 // QString in that display form; the owner converts to and from the product's
-// bytes. The control adds no keyboard handling: characters reach it as typed
-// or as inserted by the owner.
+// bytes. Characters reach it as typed or as inserted by the owner, but for
+// those a chart's text cannot hold (GardeTexte.h): typed or pasted, such a
+// character is refused with a beep and a tooltip that names it.
 class EQCTL_EXPORT TEditEqua : public QLineEdit
 {
     Q_OBJECT

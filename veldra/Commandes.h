@@ -70,6 +70,10 @@ struct EtatCommande {
     // The caption the command shows now, in UTF-8, when it names what it
     // would do ("Défaire l'ajout d'une étape"); empty: its usual caption.
     std::string libelle;
+    // Why a disabled command cannot run now, in UTF-8 ("Le programme n'est
+    // pas à jour : générer à nouveau (F9)"): its status text and tooltip say
+    // it; empty: they keep their usual text.
+    std::string raison;
 };
 
 // A window that handles commands, as a response table does: Execute runs a

@@ -13,6 +13,7 @@
 #include "Grafcet.h"
 #include "Icones.h"
 #include "Interlocuteur.h"
+#include "MenuFenetres.h"
 #include "Textes.h"
 #include "annulation/Historique.h"
 #include "doc/TGrafDoc.h"
@@ -105,9 +106,10 @@ bool GestionnaireDocuments::OuvreChemin(const QString& chemin)
     }
     for (auto& o : ouverts) {
         if (QFileInfo(QString::fromStdString(o.doc->GetDocPath())).absoluteFilePath() == absolu) {
-            interlocuteur.Information(fenetre, TITRE, QString::fromUtf8(textes::DEJA_CHARGE));
-            client.setActiveSubWindow(o.enfant);
-            return false;
+            // Already open: its window comes forward, as the user wanted to
+            // see it; reading the file again would lose its changes.
+            MenuFenetres::Avance(client, o.enfant);
+            return true;
         }
     }
     if (!QFileInfo(absolu).isFile()) {

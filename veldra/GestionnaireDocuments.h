@@ -61,7 +61,9 @@ public:
     // A new untitled, empty diagram.
     veldraWindowView* Nouveau();
     // Opens a file through the template that matches its name: a diagram
-    // opens in a new view; false (with a message) when it cannot be opened.
+    // opens in a new view, or, when it is open already, its window comes
+    // forward (restored if minimised); false (with a message) when it cannot
+    // be opened.
     bool OuvreChemin(const QString& chemin);
     // Dropped files: every diagram opens; names that match no template are skipped.
     void OuvreFichiersDeposes(const QStringList& chemins);

@@ -146,20 +146,28 @@ void veldraApp::InitMainWindow()
                                     QStringLiteral("Génération impossible : %1.\n\n%2")
                                         .arg(raison, carteInconnue ? QStringLiteral("Choisissez une carte de commande.")
                                                                    : QStringLiteral("Choisissez la partie opérative.")));
+        const SelectionCible avant = Cible();
         if (carteInconnue)
             ChoisitCarte();
         else
             ChoisitPartieOperative();
+        const SelectionCible apres = Cible();
+        return apres.carte != avant.carte || apres.nomPop != avant.nomPop;
     };
     frame = std::make_unique<veldraFrame>(*this, client, *gestionnaire, *generation);
     frame->ChangeLibelle(cmd::CARTE, textes::NomCarte(static_cast<unsigned char>(carte)));
     frame->ChangeLibelle(cmd::PARTIE_OPERATIVE, textes::LibellePartie(VersQString(nomPop)));
     connect(generation.get(), &CommandeGeneration::Fait, frame.get(), &veldraFrame::MetAJourCommandes);
     // Where the user left it last time; a first start, or a place the
-    // screens no longer offer, gets the usual size.
+    // screens no longer offer, gets the usual size within the screen's
+    // free area (a 1024 x 600 laptop has less than that).
     const std::string geometrie = Reglages().Lit(CLE_FENETRE, "GEOMETRIE", "");
-    if (geometrie.empty() || !frame->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometrie))))
-        frame->resize(1000, 720);
+    if (geometrie.empty() || !frame->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometrie)))) {
+        if (const QScreen* ecran = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen())
+            frame->setGeometry(PremierePlace(ecran->availableGeometry()));
+        else
+            frame->resize(TAILLE_HABITUELLE);
+    }
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { RetientFenetre(); });
     // The recovery copies of the changed diagrams.
     depot = std::make_unique<DepotCopies>();

@@ -18,6 +18,7 @@
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
 #include "Icones.h"
+#include "MenuFenetres.h"
 #include "Textes.h"
 #include "veldraMDIChild.h"
 #include "veldraMDIClient.h"
@@ -70,6 +71,8 @@ veldraFrame::~veldraFrame()
     // their last signals must not reach it.
     disconnect(client, nullptr, this, nullptr);
     disconnect(&gestionnaire, nullptr, this, nullptr);
+    // Nor theirs the window list.
+    delete fenetres;
 }
 
 QAction* veldraFrame::Action(int id) const
@@ -147,6 +150,8 @@ void veldraFrame::ConstruitMenus()
     for (const Menu& m : menus) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.titre));
         menu->menuAction()->setStatusTip(textes::Indication(m.indication));
+        // A greyed run command says why in its tooltip.
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, &veldraFrame::MetAJourCommandes);
         for (const Article& a : m.articles) {
             if (a.id == cmd::QUITTER) {
@@ -164,7 +169,10 @@ void veldraFrame::ConstruitMenus()
     }
     MetAJourRecents();
     // "Generer" is a command of the menu bar itself.
-    menuBar()->addAction(Cree(cmd::GENERER, QStringLiteral("Generer")));
+    // Its key is said in its tooltip: on the menu bar a caption shows whole.
+    QAction* generer = Cree(cmd::GENERER, QStringLiteral("Generer"));
+    generer->setToolTip(QStringLiteral("Generer (F9)"));
+    menuBar()->addAction(generer);
     for (const Menu& m : std::vector<Menu>{
              {"&Mode", 303, {{cmd::EXECUTION, "E&xécution", ""}, {cmd::SIMULATION, "&Simulation", ""}}},
              {"&Fenetre", 24360,
@@ -172,9 +180,13 @@ void veldraFrame::ConstruitMenus()
              {"&Aide", 2008, {{cmd::A_PROPOS, "&A propos de...", ""}, {cmd::AIDE, "VELDRA", ""}}}}) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.titre));
         menu->menuAction()->setStatusTip(textes::Indication(m.indication));
+        // A greyed run command says why in its tooltip.
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, &veldraFrame::MetAJourCommandes);
         for (const Article& a : m.articles)
             menu->addAction(Cree(a.id, QString::fromUtf8(a.libelle), QString::fromUtf8(a.raccourci)));
+        if (m.indication == 24360)
+            fenetres = new MenuFenetres(*menu, *client);
     }
 }
 
@@ -290,6 +302,7 @@ void veldraFrame::ConstruitRaccourcis()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), cmd::SAUVEGARDER_SOUS},
         {QKeySequence(Qt::CTRL | Qt::Key_P), cmd::IMPRIMER},
         {QKeySequence(Qt::SHIFT | Qt::Key_F1), cmd::AIDE},
+        {QKeySequence(Qt::Key_F9), cmd::GENERER},
     };
     for (const auto& t : touches) {
         auto* raccourci = new QShortcut(t.touche, this);
@@ -390,12 +403,32 @@ void veldraFrame::MetAJourCommandes()
         a->setEnabled(gere && etat.actif);
         if (gere && !etat.libelle.empty())
             MetLibelle(a, id, etat);
+        MetRaison(a, gere && !etat.actif ? QString::fromStdString(etat.raison) : QString());
         // Zoom buttons and the palette keep the state of the active view.
         const bool palette = (id >= cmd::OUTIL_PREMIER && id <= cmd::OUTIL_DERNIER)
                              || (id >= cmd::MODE_SELECTION && id <= cmd::MODE_LIAISON);
         if (a->isCheckable() && gere && !palette && etat.coche)
             a->setChecked(true);
     }
+}
+
+void veldraFrame::MetRaison(QAction* a, const QString& raison)
+{
+    // The usual texts are kept aside while a reason stands in for them.
+    const QVariant usuels = a->property("textesUsuels");
+    if (raison.isEmpty()) {
+        if (usuels.isValid()) {
+            const QStringList t = usuels.toStringList();
+            a->setStatusTip(t.value(0));
+            a->setToolTip(t.value(1));
+            a->setProperty("textesUsuels", QVariant());
+        }
+        return;
+    }
+    if (!usuels.isValid())
+        a->setProperty("textesUsuels", QStringList{a->statusTip(), a->toolTip()});
+    a->setStatusTip(raison);
+    a->setToolTip(raison);
 }
 
 void veldraFrame::MetLibelle(QAction* a, int id, const EtatCommande& etat)

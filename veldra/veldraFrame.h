@@ -15,6 +15,7 @@ class veldraMDIClient;
 class veldraMDIChild;
 class veldraWindowView;
 class GestionnaireDocuments;
+class MenuFenetres;
 
 // The decorated MDI frame: menu bar, top toolbar, tool palette, status bar
 // with its zoom text, and the MDI client. Every menu item and button is one
@@ -37,6 +38,8 @@ public:
     // The status bar's text of the active view's gesture, or of its tool.
     QLabel* TexteGeste() const { return texteGeste; }
     veldraMDIClient* Client() const { return client; }
+    // The open windows listed at the end of "&Fenetre".
+    MenuFenetres* Fenetres() const { return fenetres; }
 
     // Runs a command as a menu item or button would.
     void Commande(int id);
@@ -65,6 +68,9 @@ private:
     // The caption a command's enabler gave it (the undo commands name the
     // change), with its access key and shortcut, and its hint.
     void MetLibelle(QAction* a, int id, const EtatCommande& etat);
+    // The reason a disabled command gives in its status text and tooltip;
+    // empty: its usual texts back.
+    void MetRaison(QAction* a, const QString& raison);
     // The status bar's zoom text: the zoom of the active diagram view (left
     // as it is when no diagram view is active).
     void MontreZoom();
@@ -84,4 +90,5 @@ private:
     QLabel* texteZoom = nullptr;
     QLabel* texteGeste = nullptr;
     QAction* separateurRecents = nullptr;
+    MenuFenetres* fenetres = nullptr;
 };

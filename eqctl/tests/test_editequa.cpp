@@ -1,9 +1,15 @@
 // The equation edit control: its face and its text limit.
 #include "TEditEqua.h"
 
+#include "GardeTexte.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -94,4 +100,60 @@ TEST(TEditEqua, TypingStopsAtTheLimitMinusOne)
         edit.insert(c.tape);
         EXPECT_EQ(edit.text(), c.attendu) << "limit " << c.limite << ", inserted";
     }
+}
+
+// Which characters a chart's text refuses, and what the user is told.
+TEST(GardeTexte, FindsTheFirstCharacterAChartCannotHoldAndSaysWhy)
+{
+    const struct {
+        QString texte, deja, refuse;
+    } cas[] = {
+        {QStringLiteral("dcy.a0"), {}, {}},
+        // The code page beyond Latin-1, and the codes' arrows and overline.
+        {QString::fromUtf8("€œŒŸ‰ éà"), {}, {}},
+        {QString::fromUtf8("↑a.↓b+‾c"), {}, {}},
+        {QString::fromUtf8("abłő"), {}, QString::fromUtf8("ł")},
+        // A character outside the basic plane is named whole.
+        {QString::fromUtf8("a😀"), {}, QString::fromUtf8("😀")},
+        // The bytes of these three are the equation codes.
+        {QString::fromUtf8("a®"), {}, QString::fromUtf8("®")},
+        {QString::fromUtf8("\u00AD"), {}, QString::fromUtf8("\u00AD")},
+        // What was there already is let through.
+        {QString::fromUtf8("ab\uFFFDł"), QString::fromUtf8("\uFFFD"), QString::fromUtf8("ł")},
+        {QString::fromUtf8("ab\uFFFD"), QString::fromUtf8("x\uFFFD"), {}},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(CaractereRefuse(c.texte, c.deja), c.refuse) << c.texte.toStdString();
+    }
+    EXPECT_EQ(MessageRefus(QString::fromUtf8("ł")),
+              QString::fromUtf8("« ł » (U+0142) ne peut pas s'écrire dans un grafcet : ses textes n'ont que les "
+                                "caractères de Windows-1252 (ceux du français, €, œ…). Rien n'a été inséré."));
+    EXPECT_TRUE(MessageRefus(QString::fromUtf8("😀"), false).startsWith(QString::fromUtf8("« 😀 » (U+1F600)")));
+    EXPECT_TRUE(MessageRefus(QString::fromUtf8("😀"), false).endsWith(QStringLiteral("Remplacez-le pour valider.")));
+    EXPECT_TRUE(MessageRefus(QString::fromUtf8("®")).contains(QStringLiteral("fronts et à la négation")));
+}
+
+// Typed or pasted, a character a chart cannot hold does not reach the
+// control, which beeps and says why in a tooltip at the caret.
+TEST(TEditEqua, RefusesWhatAChartCannotHoldAndSaysWhy)
+{
+    TEditEqua edit(nullptr, 101, 256);
+    edit.show();
+    auto* garde = qobject_cast<const GardeTexte*>(edit.validator());
+    ASSERT_NE(garde, nullptr);
+    QSignalSpy refus(garde, &GardeTexte::Refuse);
+    Tape(&edit, QString::fromUtf8("a\u2191ł€"));
+    EXPECT_EQ(edit.text(), QString::fromUtf8("a\u2191€"));
+    ASSERT_EQ(refus.size(), 1);
+    EXPECT_EQ(refus.at(0).at(0).toString(), QString::fromUtf8("ł"));
+    EXPECT_EQ(QToolTip::text(), MessageRefus(QString::fromUtf8("ł")));
+
+    QApplication::clipboard()->setText(QString::fromUtf8("b😀c"));
+    edit.paste();
+    EXPECT_EQ(edit.text(), QString::fromUtf8("a\u2191€"));
+    ASSERT_EQ(refus.size(), 2);
+    EXPECT_EQ(QToolTip::text(), MessageRefus(QString::fromUtf8("😀")));
+    QApplication::clipboard()->setText(QStringLiteral("bc"));
+    edit.paste();
+    EXPECT_EQ(edit.text(), QString::fromUtf8("a\u2191€bc"));
 }

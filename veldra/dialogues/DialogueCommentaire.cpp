@@ -20,6 +20,7 @@ DialogueCommentaire::DialogueCommentaire(QWidget* parent, std::string* t)
     edit->setMinimumWidth(Unites(160));
     l->addWidget(edit);
     AjouteOkAnnuler(l);
+    Garde(edit);
 
     origine = tampon ? *tampon : std::string();
     affiche = VersQString(origine);
@@ -31,6 +32,8 @@ DialogueCommentaire::DialogueCommentaire(QWidget* parent, std::string* t)
 
 void DialogueCommentaire::accept()
 {
+    if (!Ecrivable(edit->text(), affiche))
+        return;
     if (tampon)
         *tampon = TexteRelu(edit->text(), affiche, origine);
     DialogueElement::accept();

@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "ConversionTexte.h"
+#include "FenetreAide.h"
+#include "GardeTexte.h"
 #include "Interlocuteur.h"
 
 
@@ -43,8 +48,18 @@ int DialogueElement::Ouvre(QDialog& d)
     return InterlocuteurQt().Dialogue(d);
 }
 
-void DialogueElement::AjouteOkAnnuler(QBoxLayout* l)
+void DialogueElement::AjouteOkAnnuler(QBoxLayout* l, const QString& aide)
 {
+    refus = new QLabel(this);
+    refus->setObjectName(QStringLiteral("refus"));
+    refus->setTextFormat(Qt::PlainText);
+    refus->setWordWrap(true);
+    QPalette rouge = refus->palette();
+    rouge.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    refus->setPalette(rouge);
+    refus->hide();
+    l->addWidget(refus);
+
     auto* separateur = new QFrame(this);
     separateur->setFrameShape(QFrame::HLine);
     separateur->setFrameShadow(QFrame::Sunken);
@@ -65,7 +80,53 @@ void DialogueElement::AjouteOkAnnuler(QBoxLayout* l)
     boutons->addStretch(1);
     boutons->addWidget(annuler);
     boutons->addStretch(1);
+    if (!aide.isEmpty()) {
+        auto* bouton = new QPushButton(QStringLiteral("Aide"), this);
+        bouton->setObjectName(QStringLiteral("998"));
+        bouton->setAutoDefault(false);
+        connect(bouton, &QPushButton::clicked, this, [this, aide] { FenetreAide::Montre(this, aide); });
+        FenetreAide::Raccourci(this, aide);
+        boutons->addWidget(bouton);
+        boutons->addStretch(1);
+    }
     l->addLayout(boutons);
+}
+
+void DialogueElement::Signale(const QString& message)
+{
+    QApplication::beep();
+    if (!refus)
+        return;
+    // As wide as the dialog already is (a narrow one a little wider): the
+    // dialog grows down, its controls stay where they were.
+    if (refus->isHidden() && layout()) {
+        const QMargins marges = layout()->contentsMargins();
+        refus->setFixedWidth(std::max(layout()->sizeHint().width() - marges.left() - marges.right(), Unites(120)));
+    }
+    refus->setText(message);
+    refus->show();
+}
+
+void DialogueElement::EffaceSignal()
+{
+    if (refus)
+        refus->hide();
+}
+
+void DialogueElement::Garde(QLineEdit* edit)
+{
+    connect(GardeTexte::Garde(edit), &GardeTexte::Refuse, this,
+            [this](const QString& caractere) { Signale(MessageRefus(caractere)); });
+    connect(edit, &QLineEdit::textChanged, this, &DialogueElement::EffaceSignal);
+}
+
+bool DialogueElement::Ecrivable(const QString& texte, const QString& affiche)
+{
+    const QString caractere = CaractereRefuse(texte, affiche);
+    if (caractere.isEmpty())
+        return true;
+    Signale(MessageRefus(caractere, false));
+    return false;
 }
 
 int DialogueElement::Unites(int n) const

@@ -8,10 +8,14 @@
 
 class Interlocuteur;
 class QBoxLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The common ground of the element dialogs: the dialog face, the OK (object
-// name "1") and Cancel ("2") buttons under a separator, and Execute, which
+// name "1") and Cancel ("2") buttons under a separator, with "Aide" ("998")
+// for the dialogs that have a help page, the line that says why a character
+// was refused ("refus"), and Execute, which
 // runs the dialog through its interlocutor and answers 1 when it was closed
 // by OK, 2 otherwise. Each dialog writes the caller's value in accept(), that is only
 // when OK closes it.
@@ -39,8 +43,22 @@ protected:
     // Opens `d` through the interlocutor, giving it this dialog's context
     // when it is an element dialog: 1 for OK, 2 otherwise.
     int Ouvre(QDialog& d);
-    // Adds the separator and the OK and Cancel buttons at the bottom of `l`.
-    void AjouteOkAnnuler(QBoxLayout* l);
+    // Adds the refusal line, the separator and the OK and Cancel buttons at
+    // the bottom of `l`; with `aide` (a help page and its anchor,
+    // "texte.html#receptivite"), the "Aide" button, which opens the help
+    // window there, as Shift+F1 does.
+    void AjouteOkAnnuler(QBoxLayout* l, const QString& aide = QString());
+    // Says `message` in the dialog's refusal line, with a beep; the line
+    // goes at the next change of a guarded edit.
+    void Signale(const QString& message);
+    void EffaceSignal();
+    // Refuses, as they are typed or pasted, the characters a chart's text
+    // cannot hold, and says why in the refusal line.
+    void Garde(QLineEdit* edit);
+    // Checked at OK, for what reached the edit some other way: false, and
+    // the refusal said, when `texte` has a character a chart cannot hold
+    // that was not in `affiche` (the text shown at opening).
+    bool Ecrivable(const QString& texte, const QString& affiche);
     // Horizontal and vertical lengths of `n` dialog units in the dialog's face.
     int Unites(int n) const;
     int UnitesV(int n) const;
@@ -49,6 +67,7 @@ protected:
     SelectionCible cible;
     QPushButton* ok = nullptr;
     QPushButton* annuler = nullptr;
+    QLabel* refus = nullptr;
 };
 
 // What a text edit gives back: the caller's original bytes when the text

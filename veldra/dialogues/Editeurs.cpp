@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "ConversionTexte.h"
+#include "GardeTexte.h"
 
 QString ConvertitCasse(const QString& texte, Casse casse)
 {
@@ -80,6 +82,13 @@ void EditeurEquation::keyPressEvent(QKeyEvent* e)
     }
     const auto converti = Converti(e, Casse::Minuscules);
     QKeyEvent* k = converti ? converti.get() : e;
+    if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (const QString refuse = CaractereRefuse(k->text()); !refuse.isEmpty()) {
+            e->accept();
+            emit Refuse(refuse);
+            return;
+        }
+    }
     if (Imprimable(k->text()) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         && k->text().size() > Place()) {
         QApplication::beep();
@@ -95,6 +104,10 @@ void EditeurEquation::insertFromMimeData(const QMimeData* source)
     if (!source || !source->hasText())
         return;
     QString texte = ConvertitCasse(source->text(), Casse::Minuscules);
+    if (const QString refuse = CaractereRefuse(texte); !refuse.isEmpty()) {
+        emit Refuse(refuse);
+        return;
+    }
     const int place = Place();
     if (texte.size() > place) {
         QApplication::beep();
@@ -102,6 +115,20 @@ void EditeurEquation::insertFromMimeData(const QMimeData* source)
     }
     textCursor().insertText(texte);
     ensureCursorVisible();
+}
+
+void EditeurEquation::inputMethodEvent(QInputMethodEvent* e)
+{
+    const QString refuse = CaractereRefuse(e->commitString());
+    if (refuse.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    // The composition goes on; only what it gives is not taken.
+    QInputMethodEvent sansTexte(e->preeditString(), e->attributes());
+    QPlainTextEdit::inputMethodEvent(&sansTexte);
+    e->accept();
+    emit Refuse(refuse);
 }
 
 // ---- EditeurLigne ----

@@ -17,7 +17,9 @@ QString ConvertitCasse(const QString& texte, Casse casse);
 
 // The multi-line edit of the receptivity dialog: lower case. Return and
 // Enter do not break the line: they go to the dialog, whose default button
-// is OK, and Tab moves to the next control.
+// is OK, and Tab moves to the next control. A character a chart's text
+// cannot hold (GardeTexte.h), typed, pasted, dropped or given by an input
+// method, is not taken: Refuse names it (a paste is refused whole).
 class EditeurEquation : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -30,9 +32,13 @@ public:
     // at all (a beep) when the limit leaves no room for it.
     bool Insere(const QString& s);
 
+signals:
+    void Refuse(const QString& caractere);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     int Place() const;

@@ -158,7 +158,7 @@ TAction::TAction(QWidget* parent, std::string* a, int /*modele*/)
         boutons->addWidget(b);
     }
     l->addLayout(boutons);
-    AjouteOkAnnuler(l);
+    AjouteOkAnnuler(l, QStringLiteral("texte.html#actions"));
     connect(liste, &QListWidget::itemDoubleClicked, this, [this] { Modifier(); });
 
     for (const auto& ligne : Lignes(actions ? *actions : std::string()))

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +25,11 @@ TEAction::TEAction(QWidget* parent, std::string* l, int /*modele*/)
     edit->setObjectName(QStringLiteral("101"));
     edit->setMinimumWidth(Unites(74));
     la->addWidget(edit);
+    // The one thing students mix up here: a value makes the action stored.
+    auto* genre =
+        new QLabel(QStringLiteral("VOYANT=1 : action mémorisée ; VOYANT seul : action continue."), groupeAction);
+    genre->setObjectName(QStringLiteral("aideGenre"));
+    la->addWidget(genre);
     lv->addWidget(groupeAction);
 
     auto* groupeCondition = new QGroupBox(QStringLiteral("Condition"), this);
@@ -46,7 +52,8 @@ TEAction::TEAction(QWidget* parent, std::string* l, int /*modele*/)
     ll->addWidget(liste);
     ll->addStretch(1);
     lv->addLayout(ll);
-    AjouteOkAnnuler(lv);
+    AjouteOkAnnuler(lv, QStringLiteral("texte.html#action"));
+    Garde(edit);
 
     // The action up to the first tab, the condition after it.
     const std::string texte = ligne ? *ligne : std::string();
@@ -88,6 +95,8 @@ void TEAction::ListeNoms()
 
 void TEAction::accept()
 {
+    if (!Ecrivable(edit->text(), afficheAction))
+        return;
     if (ligne) {
         std::string texte = TexteRelu(edit->text(), afficheAction, origineAction);
         if (!condition.empty())

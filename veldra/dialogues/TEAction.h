@@ -10,8 +10,10 @@ class QPushButton;
 // upper case. The condition button shows the condition and opens the
 // receptivity dialog on it; a condition confirmed as "1" (always true) is
 // dropped. "Liste des actions" inserts a name of the operative part's
-// outputs. On OK the line is rebuilt from the whole action text and the
-// condition.
+// outputs. A line under the action says that a value makes it stored
+// ("VOYANT=1") and its name alone continuous ("VOYANT"); a character a chart
+// cannot hold is refused as it is typed. On OK the line is rebuilt from the
+// whole action text and the condition.
 class TEAction : public DialogueElement {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ConversionTexte.h"
+#include "GardeTexte.h"
 #include "conteneurs/POpera.h"
 #include "dialogues/Editeurs.h"
 #include "dialogues/ImagesCodes.h"
@@ -96,7 +97,10 @@ TEquation::TEquation(QWidget* parent, std::string* e, int /*modele*/)
     connect(liste, &QPushButton::clicked, this, &TEquation::ListeNoms);
     bas->addWidget(liste, 0, Qt::AlignBottom);
     l->addLayout(bas);
-    AjouteOkAnnuler(l);
+    AjouteOkAnnuler(l, QStringLiteral("texte.html#receptivite"));
+    connect(edit, &EditeurEquation::Refuse, this,
+            [this](const QString& caractere) { Signale(MessageRefus(caractere)); });
+    connect(edit, &QPlainTextEdit::textChanged, this, [this] { EffaceSignal(); });
 
     origine = equation ? *equation : std::string();
     const std::string montre = origine.empty() ? std::string("1") : origine;
@@ -152,6 +156,8 @@ void TEquation::ListeNoms()
 
 void TEquation::accept()
 {
+    if (!Ecrivable(edit->toPlainText(), affiche))
+        return;
     if (equation) {
         std::string texte = TexteRelu(edit->toPlainText(), affiche, origine);
         *equation = texte.empty() ? std::string("1") : texte;

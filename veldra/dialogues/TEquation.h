@@ -15,7 +15,9 @@ class QLabel;
 // the caret, and "Liste des réceptivités" a name of the operative part's
 // inputs. Under the equation, as it is typed, one line per comparison with
 // a constant says how the target reads that constant ("m1=10 : m1 vaut 16
-// (hexadécimal)"). On OK the whole text of the edit is stored.
+// (hexadécimal)"). A character a chart cannot hold is refused as it is
+// typed or pasted, and the dialog says why. On OK the whole text of the edit
+// is stored. "Aide" opens the help on the receptivities.
 class TEquation : public DialogueElement {
     Q_OBJECT
 public:

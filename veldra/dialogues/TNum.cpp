@@ -24,7 +24,8 @@ TNum::TNum(QWidget* parent, short* n, int /*modele*/)
     ligne->addWidget(edit);
     ligne->addStretch(1);
     l->addLayout(ligne);
-    AjouteOkAnnuler(l);
+    AjouteOkAnnuler(l, QStringLiteral("texte.html#numerotation"));
+    Garde(edit);
 
     edit->setText(QString::number(numero ? *numero : 0));
     edit->selectAll();

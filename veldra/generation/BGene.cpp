@@ -12,6 +12,7 @@
 
 #include "Commandes.h"
 #include "ConversionTexte.h"
+#include "FenetreAide.h"
 #include "generation/GenereProgramme.h"
 
 namespace {
@@ -88,11 +89,19 @@ BGene::BGene(QWidget* vue) : QDialog(vue)
     connect(executer, &QPushButton::clicked, this, [this] { Lance(cmd::EXECUTION); });
     connect(simuler, &QPushButton::clicked, this, [this] { Lance(cmd::SIMULATION); });
 
+    // What the lines and the list mean, and what to do next.
+    auto* aide = new QPushButton(QStringLiteral("Aide"));
+    aide->setObjectName(QStringLiteral("998"));
+    aide->setAutoDefault(false);
+    connect(aide, &QPushButton::clicked, this, [this] { FenetreAide::Montre(this, QString::fromUtf8(PAGE_AIDE)); });
+    FenetreAide::Raccourci(this, QString::fromUtf8(PAGE_AIDE));
+
     auto* boutons = new QHBoxLayout;
     boutons->addWidget(annuler);
     boutons->addStretch(1);
     boutons->addWidget(executer);
     boutons->addWidget(simuler);
+    boutons->addWidget(aide);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(grille);

@@ -14,7 +14,7 @@ struct EntreeGeneration;
 
 // The generation dialog: the progress of the three passes of one generation
 // (structure, actions, receptivities), the sorted list of the error labels,
-// and the two buttons that run the generated program. It is modeless and
+// the two buttons that run the generated program, and "Aide". It is modeless and
 // deletes itself when closed; every generation opens a new one.
 class BGene : public QDialog {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
     // The dialog's own line text; the pass results are those of
     // textesgeneration (GenereProgramme.h).
     static constexpr const char* EN_COURS = "Traitement en cours...";
+    // Where its "Aide" button and Shift+F1 open the help.
+    static constexpr const char* PAGE_AIDE = "index.html#generation";
 
     // The view that generated is the parent: the dialog goes with it.
     explicit BGene(QWidget* vue);

@@ -103,16 +103,20 @@ bool CommandeGeneration::Execute(int id)
     if (!vue)
         return true;
     if (id == cmd::GENERER) {
-        const SelectionCible choisie = cible ? cible() : SelectionCible();
+        SelectionCible choisie = cible ? cible() : SelectionCible();
         // Another card's part would compile every name against the wrong
         // signals: the pair is checked as the command line checks it.
-        const VerificationCible v =
-            VerifieCible(choisie.donnees, static_cast<unsigned char>(choisie.carte), choisie.nomPop);
-        if (!v.trouvee) {
-            if (cibleRefusee)
-                cibleRefusee(QString::fromStdString(v.raison), v.carteInconnue);
-            emit Fait();
-            return true;
+        auto verifie = [&choisie] {
+            return VerifieCible(choisie.donnees, static_cast<unsigned char>(choisie.carte), choisie.nomPop);
+        };
+        if (const VerificationCible v = verifie(); !v.trouvee) {
+            const bool nouveauChoix = cibleRefusee && cibleRefusee(QString::fromStdString(v.raison), v.carteInconnue);
+            if (nouveauChoix && cible)
+                choisie = cible();
+            if (!nouveauChoix || !verifie().trouvee) {
+                emit Fait();
+                return true;
+            }
         }
         BGene* dialogue = GenereDepuis(vue, vue->Document(), choisie, dossier);
         if (dialogue) {
@@ -143,9 +147,19 @@ bool CommandeGeneration::Etat(int id, EtatCommande& etat)
     case cmd::SIMULATION: {
         // Only a diagram whose generated code still matches it can run.
         short genere = 0;
-        etat.actif = vue && vue->Document().GetProperty(TGrafDoc::PropGenerer, &genere, 0) == 1;
-        if (id == cmd::EXECUTION)
-            etat.actif = etat.actif && carte && carte() != 0;
+        const bool aJour = vue && vue->Document().GetProperty(TGrafDoc::PropGenerer, &genere, 0) == 1;
+        etat.actif = aJour;
+        if (!vue)
+            etat.raison = "Aucun grafcet ouvert : ouvrir ou créer un grafcet, puis le générer (F9)";
+        else if (!aJour)
+            etat.raison = vue->Document().LGraf().empty()
+                              ? "Le grafcet n'est pas encore généré : générer (F9)"
+                              : "Le programme n'est pas à jour : générer à nouveau (F9)";
+        if (id == cmd::EXECUTION && aJour && !(carte && carte() != 0)) {
+            etat.actif = false;
+            etat.raison = "La carte choisie est celle de la simulation : choisir dans le menu Cible la carte qui "
+                          "pilote la partie opérative";
+        }
         return true;
     }
     default:

@@ -32,10 +32,11 @@ public:
     // The folder where "tmp.txt" is written; empty: the current directory.
     QString dossier;
     // "Generer" with a card and part that do not go together (a card
-    // changed, a part removed): nothing is generated, and this is told why
-    // (the command line's sentence) and whether the card itself is unknown,
-    // so that the application asks for a card or a part.
-    std::function<void(const QString& raison, bool carteInconnue)> cibleRefusee;
+    // changed, a part removed): this is told why (the command line's
+    // sentence) and whether the card itself is unknown, so that the
+    // application asks for a card or a part; true when a new choice was
+    // made, and the generation goes on with it if it now holds.
+    std::function<bool(const QString& raison, bool carteInconnue)> cibleRefusee;
 
     bool Execute(int id) override;
     bool Etat(int id, EtatCommande& etat) override;

@@ -2,7 +2,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyle>
@@ -13,6 +16,60 @@
 #include "Icones.h"
 #include "impression/APXPrintOut.h"
 #include "impression/TextesImpression.h"
+
+namespace {
+
+enum class Zoom { Arriere, Avant, Largeur, Page };
+
+// The zoom buttons' pictures, drawn in a 24-unit square as the toolbar's
+// are: a magnifier with minus or plus, a page between two arrows for the
+// width, a page in its frame for the whole page.
+QIcon IconeZoom(Zoom genre)
+{
+    QPixmap image(48, 48);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    const QColor encre(20, 20, 30);
+    p.setPen(QPen(encre, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    switch (genre) {
+    case Zoom::Arriere:
+    case Zoom::Avant:
+        p.setBrush(QColor(230, 240, 255));
+        p.drawEllipse(QPointF(10, 10), 7, 7);
+        p.setPen(QPen(encre, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
+        p.setPen(QPen(encre, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6.5, 10), QPointF(13.5, 10));
+        if (genre == Zoom::Avant)
+            p.drawLine(QPointF(10, 6.5), QPointF(10, 13.5));
+        break;
+    case Zoom::Largeur:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 3, 10, 18));
+        p.drawLine(QPointF(1, 12), QPointF(23, 12));
+        p.drawLine(QPointF(1, 12), QPointF(4, 9));
+        p.drawLine(QPointF(1, 12), QPointF(4, 15));
+        p.drawLine(QPointF(23, 12), QPointF(20, 9));
+        p.drawLine(QPointF(23, 12), QPointF(20, 15));
+        break;
+    case Zoom::Page:
+        p.drawRect(QRectF(2, 2, 20, 20));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7.5, 5, 9, 14));
+        p.setPen(QPen(encre, 1));
+        for (qreal y : {8.0, 11.0, 14.0})
+            p.drawLine(QPointF(9.5, y), QPointF(14.5, y));
+        break;
+    }
+    p.end();
+    image.setDevicePixelRatio(2);
+    return QIcon(image);
+}
+
+} // namespace
 
 PreviewWindow::PreviewWindow(QPrinter& imprimante, APXPrintOut& printout, QWidget* parent)
     : QDialog(parent), printout(printout)
@@ -49,11 +106,26 @@ PreviewWindow::PreviewWindow(QPrinter& imprimante, APXPrintOut& printout, QWidge
     imprimer->setIcon(IconeCommande(cmd::IMPRIMER));
     QToolButton* fermer = bouton(FERMER, QString());
     fermer->setText(QStringLiteral("Fermer"));
+    QToolButton* arriere = bouton(ZOOM_ARRIERE, QStringLiteral("Zoom arrière (Ctrl+-)"));
+    arriere->setIcon(IconeZoom(Zoom::Arriere));
+    arriere->setShortcut(QKeySequence::ZoomOut);
+    QToolButton* avant = bouton(ZOOM_AVANT, QStringLiteral("Zoom avant (Ctrl++)"));
+    avant->setIcon(IconeZoom(Zoom::Avant));
+    avant->setShortcut(QKeySequence::ZoomIn);
+    largeur = bouton(LARGEUR, QStringLiteral("Ajuster à la largeur de la fenêtre"));
+    largeur->setIcon(IconeZoom(Zoom::Largeur));
+    pageEntiere = bouton(PAGE_ENTIERE, QStringLiteral("Page entière"));
+    pageEntiere->setIcon(IconeZoom(Zoom::Page));
+    for (QToolButton* b : {largeur, pageEntiere})
+        b->setCheckable(true);
 
     rangee->addWidget(precedente);
     rangee->addWidget(suivante);
     rangee->addSpacing(12);
     rangee->addWidget(textePage);
+    rangee->addSpacing(20);
+    for (QToolButton* b : {arriere, avant, largeur, pageEntiere})
+        rangee->addWidget(b);
     rangee->addSpacing(20);
     rangee->addWidget(imprimer);
     rangee->addSpacing(20);
@@ -81,6 +153,22 @@ PreviewWindow::PreviewWindow(QPrinter& imprimante, APXPrintOut& printout, QWidge
             imprimeFenetre();
     });
     connect(fermer, &QToolButton::clicked, this, &QDialog::reject);
+    connect(avant, &QToolButton::clicked, this, [this] {
+        apercu->zoomIn(PAS_ZOOM);
+        MetAJour();
+    });
+    connect(arriere, &QToolButton::clicked, this, [this] {
+        apercu->zoomOut(PAS_ZOOM);
+        MetAJour();
+    });
+    connect(largeur, &QToolButton::clicked, this, [this] {
+        apercu->fitToWidth();
+        MetAJour();
+    });
+    connect(pageEntiere, &QToolButton::clicked, this, [this] {
+        apercu->fitInView();
+        MetAJour();
+    });
 
     if (parent)
         resize(parent->window()->size() * 9 / 10);
@@ -115,4 +203,6 @@ void PreviewWindow::MetAJour()
     precedente->setEnabled(page > 1);
     suivante->setEnabled(page < NombrePages());
     textePage->setText(QStringLiteral("Page %1").arg(page));
+    largeur->setChecked(apercu->zoomMode() == QPrintPreviewWidget::FitToWidth);
+    pageEntiere->setChecked(apercu->zoomMode() == QPrintPreviewWidget::FitInView);
 }

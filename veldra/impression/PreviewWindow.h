@@ -11,8 +11,9 @@ class APXPrintOut;
 
 // The print preview: a modal window that shows one page of the printout at
 // a time, fitted to the window, under a bar with, from left to right, the
-// previous and next page arrows, the page number ("Page 1"), the print
-// button and "Fermer".
+// previous and next page arrows, the page number ("Page 1"), the zoom
+// buttons (zoom out, zoom in, fit the width, the whole page; Ctrl+- and
+// Ctrl++ zoom too), the print button and "Fermer".
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +23,12 @@ public:
     static constexpr const char* TEXTE_PAGE = "page";
     static constexpr const char* IMPRIMER = "imprimer";
     static constexpr const char* FERMER = "fermer";
+    static constexpr const char* ZOOM_ARRIERE = "zoomArriere";
+    static constexpr const char* ZOOM_AVANT = "zoomAvant";
+    static constexpr const char* LARGEUR = "largeur";
+    static constexpr const char* PAGE_ENTIERE = "pageEntiere";
+    // How much one click of a zoom button enlarges or shrinks the page.
+    static constexpr double PAS_ZOOM = 1.25;
 
     PreviewWindow(QPrinter& imprimante, APXPrintOut& printout, QWidget* parent = nullptr);
 
@@ -36,7 +43,8 @@ public:
 private:
     void Precedente();
     void Suivante();
-    // The arrows' states and the page text follow the page shown.
+    // The arrows' states and the page text follow the page shown; the fit
+    // buttons show the fit in use.
     void MetAJour();
 
     APXPrintOut& printout;
@@ -44,5 +52,7 @@ private:
     QToolButton* precedente;
     QToolButton* suivante;
     QLabel* textePage;
+    QToolButton* largeur;
+    QToolButton* pageEntiere;
     std::function<void()> imprimeFenetre;
 };

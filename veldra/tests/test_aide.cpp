@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -17,10 +18,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "AncresAide.h"
 #include "FenetreAide.h"
+#include "dialogues/Dialogues.h"
+#include "generation/BGene.h"
 
 namespace {
 
@@ -183,4 +188,41 @@ TEST_F(Aide, AskedFromAModalDialogItCanBeUsedThenOutlivesTheDialog)
     EXPECT_TRUE(aide->isVisible());
     EXPECT_EQ(aide->parentWidget(), &cadre);
     EXPECT_EQ(Ancre(aide), QStringLiteral("carte"));
+}
+
+// The "Aide" button of each dialog that has one opens the help window on
+// the dialog's own section: a page and an anchor that exist.
+TEST_F(Aide, EachDialogsHelpButtonOpensItsSection)
+{
+    std::string texte;
+    short numero = 1;
+    const struct {
+        const char* nom;
+        std::function<QDialog*()> cree;
+        const char* page;
+    } cas[] = {
+        {"Réceptivité", [&] { return new TEquation(nullptr, &texte); }, "texte.html#receptivite"},
+        {"Définition des actions", [&] { return new TAction(nullptr, &texte); }, "texte.html#actions"},
+        {"Action", [&] { return new TEAction(nullptr, &texte); }, "texte.html#action"},
+        {"Numérotation", [&] { return new TNum(nullptr, &numero); }, "texte.html#numerotation"},
+        {"Génération", [] { return new BGene(nullptr); }, "index.html#generation"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::unique_ptr<QDialog> d(c.cree());
+        d->setAttribute(Qt::WA_DeleteOnClose, false);
+        d->show();
+        auto* bouton = d->findChild<QPushButton*>(QStringLiteral("998"));
+        ASSERT_NE(bouton, nullptr);
+        EXPECT_EQ(bouton->text(), QStringLiteral("Aide"));
+        bouton->click();
+        auto* aide = d->findChild<FenetreAide*>();
+        ASSERT_NE(aide, nullptr) << "no help window under the dialog";
+        EXPECT_TRUE(aide->isVisible());
+        EXPECT_EQ(Page(aide) + "#" + Ancre(aide), QString::fromUtf8(c.page));
+        const QString fichier = aide->Navigateur()->source().toLocalFile();
+        EXPECT_TRUE(QFileInfo(fichier).isFile()) << fichier.toStdString();
+        EXPECT_TRUE(AncresAide(fichier).contains(Ancre(aide))) << "no such anchor in " << fichier.toStdString();
+        FermeAide();
+    }
 }

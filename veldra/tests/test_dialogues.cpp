@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -837,6 +839,145 @@ TEST(DialogueTexteCommentaire, ExistingTextIsKeptWholeEditedOrCancelled)
     Trouve<QLineEdit>(d, "4090")->clear();
     Clique(d, "1");
     EXPECT_EQ(tampon, "");
+}
+
+// ---- characters a chart cannot hold ----
+
+QString TexteEdit(QWidget* w)
+{
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
+    return qobject_cast<QLineEdit*>(w)->text();
+}
+
+void CurseurALaFin(QWidget* w)
+{
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->moveCursor(QTextCursor::End);
+    else
+        qobject_cast<QLineEdit*>(w)->end(false);
+}
+
+void Colle(QWidget* w, const QString& texte)
+{
+    QApplication::clipboard()->setText(texte);
+    QTest::keySequence(w, QKeySequence::Paste);
+}
+
+// A character with no byte in the code page, typed, pasted or given by an
+// input method in each text of a chart, is not taken, and the dialog says
+// which one and why: never a silent "?". The code page's own characters, €
+// and œ among them, are taken and stored as their bytes.
+TEST(DialoguesCaracteres, ACharacterOutsideTheCodePageIsRefusedAsItComesIn)
+{
+    std::string equation = "a", action = "A", commentaire = "c";
+    short numero = 1;
+    const QString refuse = QString::fromUtf8("ł");
+    const struct {
+        const char* nom;
+        std::function<DialogueElement*()> cree;
+        const char* edit;
+        QString tape, colle; // taken
+        std::function<bool()> stocke;
+    } cas[] = {
+        {"Réceptivité", [&] { return new TEquation(nullptr, &equation); }, "101", QString::fromUtf8("œ"),
+         QString::fromUtf8("€"), [&] { return equation == "a\x9c\x80"; }},
+        // Typed in capitals: Œ is in the code page too.
+        {"Action", [&] { return new TEAction(nullptr, &action); }, "101", QString::fromUtf8("œ"),
+         QString::fromUtf8("€"), [&] { return action == "A\x8c\x80"; }},
+        {"Commentaire", [&] { return new DialogueCommentaire(nullptr, &commentaire); }, "4090",
+         QString::fromUtf8("œ"), QString::fromUtf8("€"), [&] { return commentaire == "c\x9c\x80"; }},
+        {"Numérotation", [&] { return new TNum(nullptr, &numero); }, "101", QStringLiteral("5"),
+         QStringLiteral("0"), [&] { return numero == 150; }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::unique_ptr<DialogueElement> d(c.cree());
+        d->MetContexte(&Utilisateur(), CibleTest());
+        auto* edit = Trouve<QWidget>(*d, c.edit);
+        auto* refus = Trouve<QLabel>(*d, "refus");
+        CurseurALaFin(edit);
+        const QString avant = TexteEdit(edit);
+        EXPECT_TRUE(refus->isHidden());
+
+        Tape(edit, refuse);
+        EXPECT_EQ(TexteEdit(edit), avant);
+        EXPECT_FALSE(refus->isHidden());
+        EXPECT_TRUE(refus->text().startsWith(QString::fromUtf8("« ł » (U+0142) ne peut pas s'écrire dans un grafcet")))
+            << refus->text().toStdString();
+        EXPECT_TRUE(refus->text().contains(QStringLiteral("Windows-1252")));
+
+        Tape(edit, c.tape);
+        EXPECT_TRUE(refus->isHidden()) << "the next change takes the message away";
+        const QString tape = TexteEdit(edit);
+        EXPECT_EQ(tape.size(), avant.size() + 1);
+
+        QInputMethodEvent composition;
+        composition.setCommitString(refuse);
+        QApplication::sendEvent(edit, &composition);
+        EXPECT_EQ(TexteEdit(edit), tape) << "input method";
+        EXPECT_FALSE(refus->isHidden()) << "input method";
+
+        // A paste that holds one is refused whole.
+        Colle(edit, c.colle + refuse + c.colle);
+        EXPECT_EQ(TexteEdit(edit), tape) << "paste";
+        EXPECT_TRUE(refus->text().contains(refuse)) << "paste";
+        Colle(edit, c.colle);
+        EXPECT_EQ(TexteEdit(edit), tape + c.colle);
+
+        Clique(*d, "1");
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(c.stocke());
+    }
+}
+
+// What reached a text some other way (put there by the program, or U+FFFD,
+// which a line lets through because it stands for a byte of the file with
+// no character) is checked at OK: the dialog stays open and says why, and
+// the caller's text is untouched. Such a byte there from the start never
+// stops OK.
+TEST(DialoguesCaracteres, WhatTheEditHoldsIsCheckedAtOk)
+{
+    std::string equation = "a";
+    {
+        TEquation d(nullptr, &equation);
+        d.MetContexte(&Utilisateur(), CibleTest());
+        Trouve<QPlainTextEdit>(d, "101")->setPlainText(QString::fromUtf8("a+ł"));
+        Clique(d, "1");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(equation, "a");
+        EXPECT_TRUE(Trouve<QLabel>(d, "refus")->text().contains(QStringLiteral("Remplacez-le")));
+    }
+    std::string commentaire = "c";
+    DialogueCommentaire d(nullptr, &commentaire);
+    auto* edit = Trouve<QLineEdit>(d, "4090");
+    edit->end(false);
+    Colle(edit, QStringLiteral("\uFFFD"));
+    EXPECT_EQ(edit->text(), QStringLiteral("c\uFFFD"));
+    Clique(d, "1");
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(commentaire, "c");
+    EXPECT_TRUE(Trouve<QLabel>(d, "refus")->text().startsWith(QStringLiteral("« \uFFFD » (U+FFFD)")));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    Clique(d, "1");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(commentaire, "c");
+
+    std::string abime = "c\x81";
+    DialogueCommentaire ancien(nullptr, &abime);
+    Trouve<QLineEdit>(ancien, "4090")->end(false);
+    Tape(Trouve<QLineEdit>(ancien, "4090"), QStringLiteral("d"));
+    Clique(ancien, "1");
+    EXPECT_EQ(ancien.result(), QDialog::Accepted);
+}
+
+TEST(DialogueAction, SaysThatAValueMakesTheActionStored)
+{
+    std::string ligne;
+    TEAction d(nullptr, &ligne);
+    const QString texte = Trouve<QLabel>(d, "aideGenre")->text();
+    EXPECT_TRUE(texte.contains(QStringLiteral("VOYANT=1 : action mémorisée"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("VOYANT seul : action continue"))) << texte.toStdString();
 }
 
 } // namespace

@@ -547,6 +547,66 @@ TEST_F(Impression, PreviewStepsThroughThePagesWithItsArrows)
     EXPECT_TRUE(montre);
 }
 
+// The zoom buttons: in and out by steps, the page fitted to the window's
+// width or shown whole; the fit buttons show the fit in use.
+TEST_F(Impression, PreviewZoomButtonsChangeTheZoom)
+{
+    Pages page(1);
+    bool montre = false;
+    utilisateur.repond = [&](QDialog& d) {
+        return Apercu(d, [&](PreviewWindow& w) {
+            montre = true;
+            // Wider than the page: fitting the width enlarges it.
+            w.resize(1000, 600);
+            w.show();
+            QCoreApplication::processEvents();
+            auto* widget = w.findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(widget, nullptr);
+            const auto Bouton = [&](const char* nom) { return w.findChild<QToolButton*>(nom); };
+            for (const auto& [nom, indication] : {std::pair{PreviewWindow::ZOOM_AVANT, "Zoom avant (Ctrl++)"},
+                                                  {PreviewWindow::ZOOM_ARRIERE, "Zoom arrière (Ctrl+-)"},
+                                                  {PreviewWindow::LARGEUR, "Ajuster à la largeur de la fenêtre"},
+                                                  {PreviewWindow::PAGE_ENTIERE, "Page entière"}}) {
+                ASSERT_NE(Bouton(nom), nullptr) << nom;
+                EXPECT_EQ(Bouton(nom)->toolTip(), QString::fromUtf8(indication));
+                EXPECT_FALSE(Bouton(nom)->icon().isNull()) << nom;
+            }
+            const auto Clique = [&](const char* nom) {
+                Bouton(nom)->click();
+                QCoreApplication::processEvents();
+                return widget->zoomFactor();
+            };
+            const auto Coches = [&] {
+                return std::pair{Bouton(PreviewWindow::LARGEUR)->isChecked(),
+                                 Bouton(PreviewWindow::PAGE_ENTIERE)->isChecked()};
+            };
+            const qreal entiere = widget->zoomFactor();
+            EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::FitInView);
+            EXPECT_EQ(Coches(), std::pair(false, true));
+
+            EXPECT_NEAR(Clique(PreviewWindow::ZOOM_AVANT), entiere * PreviewWindow::PAS_ZOOM, entiere * 1e-6);
+            EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::CustomZoom);
+            EXPECT_EQ(Coches(), std::pair(false, false));
+            EXPECT_NEAR(Clique(PreviewWindow::ZOOM_AVANT), entiere * PreviewWindow::PAS_ZOOM * PreviewWindow::PAS_ZOOM,
+                        entiere * 1e-6);
+            EXPECT_NEAR(Clique(PreviewWindow::ZOOM_ARRIERE), entiere * PreviewWindow::PAS_ZOOM, entiere * 1e-6);
+
+            EXPECT_GT(Clique(PreviewWindow::LARGEUR), entiere * 1.2);
+            EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::FitToWidth);
+            EXPECT_EQ(Coches(), std::pair(true, false));
+
+            EXPECT_NEAR(Clique(PreviewWindow::PAGE_ENTIERE), entiere, entiere * 1e-6);
+            EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::FitInView);
+            EXPECT_EQ(Coches(), std::pair(false, true));
+            // Clicked again, the fit stays on.
+            Clique(PreviewWindow::PAGE_ENTIERE);
+            EXPECT_EQ(Coches(), std::pair(false, true));
+        });
+    };
+    services.Apercu(nullptr, page);
+    EXPECT_TRUE(montre);
+}
+
 TEST_F(Impression, PreviewShowsTheDiagramPageAsItPrints)
 {
     EXIGE_PDFTOPPM();

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <functional>
 
 #include "Commandes.h"
 #include "DiagrammeBarres.h"
@@ -35,6 +38,7 @@
 #include "FenetreAide.h"
 #include "FichiersRecents.h"
 #include "GestionnaireDocuments.h"
+#include "MenuFenetres.h"
 #include "Textes.h"
 #include "cible/TCarteC.h"
 #include "cible/TPartOp.h"
@@ -214,16 +218,111 @@ TEST_F(Shell, ChartOpenedFromAFileStartsInSelectionMode)
     EXPECT_EQ(vue->Document().PGraf()->Symboles().size(), 38u);
     EXPECT_EQ(app->Client()->activeSubWindow()->windowTitle(), "complet.gra");
 
-    // The same file again: already loaded.
-    frame->Commande(cmd::OUVRIR);
-    EXPECT_EQ(gestionnaire->NombreDocuments(), 1u);
-    EXPECT_TRUE(messages.contains("Le document est déjà chargé!"));
-
     // The palette follows the active child.
     frame->Commande(cmd::NOUVEAU);
     EXPECT_TRUE(A(cmd::OUTIL_PREMIER)->isChecked());
     app->Client()->setActiveSubWindow(app->Client()->subWindowList().first());
     EXPECT_TRUE(A(cmd::MODE_SELECTION)->isChecked());
+}
+
+// Opening a chart that is open already brings its window forward, restored
+// if it was minimised, with its unsaved changes: the file is not read again,
+// nothing is said, however its path is spelt.
+TEST_F(Shell, ReopeningAnOpenChartBringsItsWindowForward)
+{
+    Demarre();
+    const QString chemin = Copie("aller-retour.gra");
+    ASSERT_TRUE(gestionnaire->OuvreChemin(chemin));
+    QMdiSubWindow* fenetre = app->Client()->activeSubWindow();
+    TGrafDoc* doc = gestionnaire->DocumentCourant();
+    ASSERT_TRUE(fenetre && doc);
+    doc->Modif();
+    frame->Commande(cmd::NOUVEAU);
+    ASSERT_NE(app->Client()->activeSubWindow(), fenetre);
+    fenetre->showMinimized();
+
+    cheminOuvrir = chemin;
+    const struct {
+        const char* comment;
+        std::function<void()> ouvre;
+    } cas[] = {
+        {"Fichier > Ouvrir", [&] { frame->Commande(cmd::OUVRIR); }},
+        {"another spelling of the path",
+         [&] { EXPECT_TRUE(gestionnaire->OuvreChemin(dossier.path() + "/./aller-retour.gra")); }},
+        {"the recent files", [&] { frame->Action(cmd::FICHIER_RECENT_PREMIER)->trigger(); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.comment);
+        frame->Commande(cmd::NOUVEAU);
+        const std::size_t avant = gestionnaire->NombreDocuments();
+        c.ouvre();
+        EXPECT_EQ(gestionnaire->NombreDocuments(), avant);
+        EXPECT_EQ(app->Client()->activeSubWindow(), fenetre);
+        EXPECT_FALSE(fenetre->isMinimized());
+        EXPECT_EQ(gestionnaire->DocumentCourant(), doc);
+        EXPECT_TRUE(doc->IsDirty()) << "read again over its changes";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        fenetre->showMinimized();
+    }
+}
+
+// "&Fenetre" lists the open windows after its commands, in the order they
+// were opened, the active one checked; choosing one brings it forward. The
+// list follows the windows as they open, close and change title.
+TEST_F(Shell, WindowMenuListsTheOpenWindowsAndActivatesTheOneChosen)
+{
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=0\nP_OPERA=Chariot\n");
+    QMenu* menu = nullptr;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Fenetre"))
+            menu = a->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(frame->Fenetres(), nullptr);
+    const auto Liste = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QStringList l;
+        for (QAction* a : frame->Fenetres()->Articles()) {
+            EXPECT_TRUE(menu->actions().contains(a)) << a->text().toStdString();
+            l << (a->isChecked() ? "[x] " : "[ ] ") + a->text();
+        }
+        return l;
+    };
+    const auto Choisit = [&](int i) { frame->Fenetres()->Articles().at(i)->trigger(); };
+    EXPECT_TRUE(Liste().isEmpty());
+
+    ASSERT_TRUE(gestionnaire->OuvreChemin(Copie("complet.gra")));
+    QMdiSubWindow* complet = app->Client()->activeSubWindow();
+    frame->Commande(cmd::NOUVEAU);
+    frame->Commande(cmd::NOMENCLATURE_CIBLE);
+    EXPECT_EQ(Liste(), (QStringList{"[ ] &1 complet.gra", "[ ] &2 Sans titre", "[x] &3 Nomenclature"}));
+
+    // Chosen: active, and checked in its turn.
+    Choisit(1);
+    EXPECT_EQ(app->Client()->activeSubWindow()->windowTitle(), QStringLiteral("Sans titre"));
+    EXPECT_EQ(Liste(), (QStringList{"[ ] &1 complet.gra", "[x] &2 Sans titre", "[ ] &3 Nomenclature"}));
+
+    // A new title shows at once, its "&" as itself.
+    cheminSous = dossier.filePath("a&b.gra");
+    frame->Commande(cmd::SAUVEGARDER_SOUS);
+    EXPECT_EQ(Liste(), (QStringList{"[ ] &1 complet.gra", "[x] &2 a&&b.gra", "[ ] &3 Nomenclature"}));
+
+    // A minimised window chosen comes back.
+    complet->showMinimized();
+    Choisit(0);
+    EXPECT_EQ(app->Client()->activeSubWindow(), complet);
+    EXPECT_FALSE(complet->isMinimized());
+
+    // Closed: gone from the list, the others numbered again.
+    frame->Commande(cmd::FERMER);
+    const QStringList reste = Liste();
+    ASSERT_EQ(reste.size(), 2) << reste.join(" | ").toStdString();
+    EXPECT_EQ(reste[0].mid(4), QStringLiteral("&1 a&&b.gra"));
+    EXPECT_EQ(reste[1].mid(4), QStringLiteral("&2 Nomenclature"));
+    EXPECT_EQ(reste.filter(QStringLiteral("[x]")).size(), 1) << reste.join(" | ").toStdString();
+    ASSERT_TRUE(gestionnaire->ToutFerme());
+    EXPECT_TRUE(Liste().isEmpty());
 }
 
 TEST_F(Shell, StatusBarShowsTheZoomOfTheActiveDocument)
@@ -487,9 +586,9 @@ TEST_F(Shell, FilesNamedOnTheCommandLineOpenWithTheOpenDialogsMessages)
     const QString absent = dossier.filePath("absent.gra");
     app->OuvreFichiers({a, absent, autre.fileName(), b, a});
     EXPECT_EQ(gestionnaire->NombreDocuments(), 2u);
-    // The missing file and the text file as the open dialog says them, then
-    // the diagram named twice.
-    ASSERT_EQ(messages.size(), 3) << messages.join("\n").toStdString();
+    // The missing file and the text file as the open dialog says them; the
+    // diagram named twice is only brought forward.
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("absent.gra")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("notes.txt")));
     EXPECT_EQ(QFileInfo(QString::fromStdString(gestionnaire->DocumentCourant()->GetDocPath())).fileName(),
@@ -781,11 +880,23 @@ TEST_F(Shell, ACardChangeNeverLeavesAnotherCardsPartInUse)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("aucune partie opérative n'est choisie pour la carte 5 ; parties de cette carte : Axe de transfert")))
         << messages[0].toStdString();
     EXPECT_EQ(dialogues, QStringList{"TPartOp"});
-    EXPECT_FALSE(QFile::exists(dossier.filePath("tmp.txt"))) << "nothing was generated";
-    EXPECT_FALSE(A(cmd::SIMULATION)->isEnabled());
     EXPECT_EQ(A(cmd::PARTIE_OPERATIVE)->text(), "Axe de transfert");
-    frame->Commande(cmd::GENERER);
+    // The part chosen, the generation goes on with it.
     EXPECT_TRUE(QFile::exists(dossier.filePath("tmp.txt")));
+    frame->MetAJourCommandes();
+    EXPECT_TRUE(A(cmd::SIMULATION)->isEnabled());
+    // Cancelled, nothing is generated.
+    QFile::remove(dossier.filePath("tmp.txt"));
+    partieChoisie.clear();
+    app.reset();
+    Demarre("[SOFTWARE\\NORIM\\VELDRA]\nPATH=" + QByteArray(VELDRA_DONNEES)
+            + "\n[SOFTWARE\\NORIM\\VELDRA\\CIBLE]\nCARTE=6\nP_OPERA=Malaxeur\n");
+    ASSERT_TRUE(gestionnaire->OuvreChemin(Copie("axe-de-transfert.gra")));
+    messages.clear();
+    frame->Commande(cmd::GENERER);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("« Malaxeur » introuvable pour la carte 6"))) << messages[0].toStdString();
+    EXPECT_FALSE(QFile::exists(dossier.filePath("tmp.txt"))) << "nothing was generated";
     QDir::setCurrent(avant);
 }
 
@@ -796,9 +907,15 @@ TEST_F(Shell, GenerationEnablesTheRunCommandsUntilTheNextEdit)
     const QString avant = QDir::currentPath();
     QDir::setCurrent(dossier.path());
     ASSERT_TRUE(gestionnaire->OuvreChemin(Copie("aller-retour.gra")));
+    frame->MetAJourCommandes();
     EXPECT_FALSE(A(cmd::SIMULATION)->isEnabled());
+    // A greyed run command says why, and which key generates.
+    EXPECT_EQ(A(cmd::SIMULATION)->toolTip(), QStringLiteral("Le grafcet n'est pas encore généré : générer (F9)"));
+    EXPECT_EQ(A(cmd::SIMULATION)->statusTip(), A(cmd::SIMULATION)->toolTip());
     frame->Commande(cmd::GENERER);
     EXPECT_TRUE(A(cmd::SIMULATION)->isEnabled());
+    EXPECT_FALSE(A(cmd::SIMULATION)->toolTip().contains(QStringLiteral("générer"))) << "its usual text is back";
+    EXPECT_TRUE(A(cmd::EXECUTION)->toolTip().contains(QStringLiteral("menu Cible")));
     EXPECT_FALSE(A(cmd::EXECUTION)->isEnabled()); // card 0 is the simulation
     EXPECT_TRUE(A(cmd::NOMENCLATURE_GRAFCET)->isEnabled());
 
@@ -849,6 +966,13 @@ TEST_F(Shell, GenerationEnablesTheRunCommandsUntilTheNextEdit)
     gestionnaire->VueCourante()->Execute(cmd::NUMEROTATION);
     frame->MetAJourCommandes();
     EXPECT_FALSE(A(cmd::SIMULATION)->isEnabled());
+    EXPECT_EQ(A(cmd::SIMULATION)->toolTip(), QStringLiteral("Le programme n'est pas à jour : générer à nouveau (F9)"));
+    // F9 generates.
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame, Qt::Key_F9);
+    EXPECT_TRUE(A(cmd::SIMULATION)->isEnabled());
+    gestionnaire->VueCourante()->Execute(cmd::NUMEROTATION);
+    frame->MetAJourCommandes();
     EXPECT_FALSE(A(cmd::NOMENCLATURE_GRAFCET)->isEnabled());
     QDir::setCurrent(avant);
 }
