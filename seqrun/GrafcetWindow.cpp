@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "Attente.h"
 #include "Chronogramme.h"
@@ -86,6 +88,135 @@ bool Utilise(const moteur::Programme& p, const Signal& s)
                 return true;
         }
     return false;
+}
+
+// The run's commands on one line when the window is wide enough, else on as
+// many lines as they need: each item keeps the width of its text, so that a
+// small screen never cuts a button's French. On a line, the room left goes
+// where the spring was put, when the spring falls inside that line.
+class LigneRepliable : public QLayout {
+public:
+    explicit LigneRepliable(QWidget* parent = nullptr) : QLayout(parent) {}
+    ~LigneRepliable() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void AjouteRessort() { ressort = static_cast<int>(elements.size()); }
+
+    void addItem(QLayoutItem* item) override { elements.push_back(item); }
+    int count() const override { return static_cast<int>(elements.size()); }
+    QLayoutItem* itemAt(int i) const override
+    {
+        return i >= 0 && i < count() ? elements[static_cast<std::size_t>(i)] : nullptr;
+    }
+    QLayoutItem* takeAt(int i) override
+    {
+        if (i < 0 || i >= count())
+            return nullptr;
+        QLayoutItem* item = elements[static_cast<std::size_t>(i)];
+        elements.erase(elements.begin() + i);
+        if (ressort > i)
+            --ressort;
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return Dispose(QRect(0, 0, largeur, 0), false); }
+    // As narrow as its widest item, each on a line of its own.
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (const QLayoutItem* item : elements)
+            if (!item->isEmpty())
+                s = s.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    // Everything on one line.
+    QSize sizeHint() const override
+    {
+        int largeur = 0, hauteur = 0;
+        for (const QLayoutItem* item : elements) {
+            if (item->isEmpty())
+                continue;
+            largeur += (largeur > 0 ? Espace() : 0) + item->sizeHint().width();
+            hauteur = std::max(hauteur, item->sizeHint().height());
+        }
+        const QMargins m = contentsMargins();
+        return QSize(largeur + m.left() + m.right(), hauteur + m.top() + m.bottom());
+    }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        Dispose(r, true);
+    }
+
+private:
+    int Espace() const { return spacing() >= 0 ? spacing() : 6; }
+
+    // Lays the items out in `r` (when `applique`); returns the height used.
+    int Dispose(const QRect& r, bool applique) const
+    {
+        const QRect zone = r.marginsRemoved(contentsMargins());
+        int y = zone.top();
+        std::size_t i = 0;
+        while (i < elements.size()) {
+            // The items of this line: as many as fit, at least one.
+            std::size_t fin = i;
+            int largeur = 0, hauteur = 0;
+            for (; fin < elements.size(); ++fin) {
+                const QLayoutItem* item = elements[fin];
+                if (item->isEmpty())
+                    continue;
+                const int w = item->sizeHint().width();
+                const int ajout = (largeur > 0 ? Espace() : 0) + w;
+                if (largeur > 0 && largeur + ajout > zone.width())
+                    break;
+                largeur += ajout;
+                hauteur = std::max(hauteur, item->sizeHint().height());
+            }
+            if (largeur == 0 && fin == elements.size())
+                break; // only hidden items left
+            if (applique) {
+                const int reste = std::max(0, zone.width() - largeur);
+                int x = zone.left();
+                bool premier = true;
+                for (std::size_t k = i; k < fin; ++k) {
+                    QLayoutItem* item = elements[k];
+                    if (item->isEmpty())
+                        continue;
+                    if (!premier && static_cast<int>(k) == ressort)
+                        x += reste;
+                    x += premier ? 0 : Espace();
+                    premier = false;
+                    const QSize s = item->sizeHint();
+                    item->setGeometry(QRect(QPoint(x, y + (hauteur - s.height()) / 2), s));
+                    x += s.width();
+                }
+            }
+            y += hauteur + Espace();
+            i = fin;
+        }
+        const int utilise = y > zone.top() ? y - Espace() - zone.top() : 0;
+        return utilise + contentsMargins().top() + contentsMargins().bottom();
+    }
+
+    std::vector<QLayoutItem*> elements;
+    int ressort = -1;
+};
+
+// Widgets that must stay side by side when the line wraps.
+QWidget* Groupe(std::initializer_list<QWidget*> widgets, int espace = 6)
+{
+    auto* g = new QWidget;
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(espace);
+    for (QWidget* w : widgets)
+        l->addWidget(w);
+    return g;
 }
 
 } // namespace
@@ -294,21 +425,18 @@ void GrafcetWindow::ConstruitCommandes()
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->hide();
 
-    auto* ligne1 = new QHBoxLayout;
+    // The commands wrap onto a second line on a small screen (1024 pixels):
+    // the scenario's buttons and "Fermer" go together, under the run's.
+    auto* ligne1 = new LigneRepliable;
+    ligne1->setSpacing(6);
     for (QWidget* w : {static_cast<QWidget*>(demarrer), static_cast<QWidget*>(pause), static_cast<QWidget*>(pasAPas),
                        static_cast<QWidget*>(reinitialiser)})
         ligne1->addWidget(w);
-    ligne1->addSpacing(8);
     auto* etiquetteVitesse = new QLabel(QStringLiteral("Vitesse :"));
     etiquetteVitesse->setBuddy(vitesse);
-    ligne1->addWidget(etiquetteVitesse);
-    ligne1->addWidget(vitesse);
-    ligne1->addSpacing(8);
-    ligne1->addWidget(temps);
-    ligne1->addStretch(1);
-    ligne1->addWidget(enregistrer);
-    ligne1->addWidget(rejouer);
-    ligne1->addWidget(fermer);
+    ligne1->addWidget(Groupe({etiquetteVitesse, vitesse, temps}, 8));
+    ligne1->AjouteRessort();
+    ligne1->addWidget(Groupe({enregistrer, rejouer, fermer}));
     // The situation's sentence is long: on a line of its own with the state
     // of the program, so that the buttons stay on screen at 1366 pixels.
     auto* ligne2 = new QHBoxLayout;

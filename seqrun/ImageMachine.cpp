@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ConversionTexte.h"
 #include "machines/Machine.h"
@@ -14,6 +15,11 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
+// Between the name of a part and each of its orders, on their line.
+constexpr double ESPACE_MORCEAUX = 10;
+// At least that much between two texts side by side, more than between
+// the name of a part and its orders, so that two never read as one line.
+constexpr double ECART_TEXTES = 1.5 * ESPACE_MORCEAUX;
 
 const QColor METAL_CLAIR(200, 208, 216);
 const QColor METAL_FONCE(120, 132, 146);
@@ -229,15 +235,19 @@ double Puissance(const ImageMachine::Piece& piece)
 
 class Peintre {
 public:
-    Peintre(QPainter& p, const ImageMachine& image, const CadreMachine& c) : p(p), image(image), cadre(c)
+    Peintre(QPainter& p, const ImageMachine& image, const CadreMachine& c, const QRectF& limite)
+        : p(p), image(image), cadre(c), limite(limite)
     {
         police = p.font();
         police.setPixelSize(c.TailleTexte());
+        gras = police;
+        gras.setBold(true);
     }
 
     void Tout()
     {
         p.save();
+        base = p.worldTransform();
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(police);
@@ -245,17 +255,304 @@ public:
         p.fillRect(cadreImage, QColor(250, 251, 252));
         p.setPen(QPen(QColor(210, 214, 220), 1));
         p.drawRect(cadreImage);
-        for (const auto& piece : image.pieces)
-            Piece(piece);
-        for (const auto& piece : image.pieces)
-            for (const auto& s : piece.signaux)
-                Signal(piece, s);
-        for (const auto& piece : image.pieces)
-            Etiquettes(piece);
+        // The parts and the symbols first, the texts last: each text takes
+        // a place that covers nothing drawn and no text placed before it.
+        for (std::size_t i = 0; i < image.pieces.size(); ++i) {
+            courante = static_cast<int>(i);
+            Piece(image.pieces[i]);
+        }
+        for (std::size_t i = 0; i < image.pieces.size(); ++i) {
+            courante = static_cast<int>(i);
+            for (const auto& s : image.pieces[i].signaux)
+                Symbole(image.pieces[i], s);
+        }
+        // The names and orders of the parts are the largest texts: they go
+        // first, leaving each sensor's label its place beside its symbol
+        // when it has one; the labels then go there or elsewhere.
+        for (std::size_t i = 0; i < image.pieces.size(); ++i)
+            for (const auto& s : image.pieces[i].signaux)
+                EtiquetteSignal(image.pieces[i], s, true);
+        // The smaller parts first: their names have fewer places to go.
+        std::vector<std::size_t> ordre(image.pieces.size());
+        for (std::size_t i = 0; i < ordre.size(); ++i)
+            ordre[i] = i;
+        std::stable_sort(ordre.begin(), ordre.end(), [this](std::size_t a, std::size_t b) {
+            const QRectF& pa = image.pieces[a].place;
+            const QRectF& pb = image.pieces[b].place;
+            return pa.width() * pa.height() < pb.width() * pb.height();
+        });
+        for (std::size_t i : ordre) {
+            courante = static_cast<int>(i);
+            Etiquettes(image.pieces[i]);
+        }
+        reserves.clear();
+        for (std::size_t i = 0; i < image.pieces.size(); ++i) {
+            courante = static_cast<int>(i);
+            for (const auto& s : image.pieces[i].signaux)
+                EtiquetteSignal(image.pieces[i], s, false);
+        }
+        for (std::size_t i = 0; i < image.pieces.size(); ++i) {
+            courante = static_cast<int>(i);
+            for (const auto& s : image.pieces[i].signaux)
+                Marques(image.pieces[i], s);
+        }
         p.restore();
     }
 
+    TraceMachine trace;
+
 private:
+    // ---- what is where ----
+
+    // What the part being drawn fills, given in the painter's frame of the
+    // moment (a part drawn along its motion turns its frame).
+    void Corps(const QRectF& r, const char* quoi)
+    {
+        trace.corps.push_back(
+            {(p.worldTransform() * base.inverted()).mapRect(r.normalized()), QString::fromUtf8(quoi), courante});
+    }
+    void Texte(const QRectF& r, const QString& texte) { trace.textes.push_back({r, texte, courante}); }
+
+    // How much of what is already there a text at `r` would cover, with a
+    // pixel around it, and ECART_TEXTES beside another text; 0 when the
+    // place is free.
+    double Recouvrement(const QRectF& r) const
+    {
+        double aire = 0;
+        auto ajoute = [&aire](const QRectF& marge, const QRectF& autre) {
+            const QRectF i = marge.intersected(autre);
+            if (!i.isEmpty())
+                aire += (i.width() + 1) * (i.height() + 1);
+        };
+        const QRectF marge = r.adjusted(-1, -1, 1, 1), margeTexte = r.adjusted(-ECART_TEXTES, -1, ECART_TEXTES, 1);
+        for (const auto& e : trace.corps)
+            ajoute(marge, e.rect);
+        for (const auto& e : trace.textes)
+            ajoute(margeTexte, e.rect);
+        for (const QRectF& e : reserves)
+            ajoute(margeTexte, e);
+        return aire;
+    }
+
+    // What sticks out of the limit (a block wider than the picture), as
+    // bad as covering something.
+    double Depasse(const QRectF& r) const
+    {
+        if (limite.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(r))
+            return 0;
+        const QRectF i = r.intersected(limite);
+        return std::max(1.0, r.width() * r.height() - i.width() * i.height());
+    }
+
+    // Moved inside the limit when it sticks out (a label at the picture's edge).
+    QPointF Dedans(QPointF origine, QSizeF taille) const
+    {
+        origine.setX(std::clamp(origine.x(), limite.left(), std::max(limite.left(), limite.right() - taille.width())));
+        origine.setY(std::clamp(origine.y(), limite.top(), std::max(limite.top(), limite.bottom() - taille.height())));
+        return origine;
+    }
+
+    // The first free place among the candidates (the top left corners of
+    // texts of that size, in order of preference), else the one that covers
+    // least. `morceaux` are the texts' rectangles from that corner.
+    QPointF Choisit(const std::vector<QRectF>& morceaux, QSizeF taille, const std::vector<QPointF>& candidats) const
+    {
+        QPointF meilleur = candidats.empty() ? limite.topLeft() : Dedans(candidats.front(), taille);
+        double moindre = std::numeric_limits<double>::max();
+        for (const QPointF& c : candidats) {
+            const QPointF o = Dedans(c, taille);
+            double aire = 0;
+            for (const QRectF& m : morceaux)
+                aire += Recouvrement(m.translated(o)) + Depasse(m.translated(o));
+            if (aire == 0)
+                return o;
+            if (aire < moindre) {
+                moindre = aire;
+                meilleur = o;
+            }
+        }
+        return meilleur;
+    }
+
+    // The bodies that hold that point, smallest first (a probe in its tank):
+    // a text that finds no room beside its symbol or its part goes beside them.
+    std::vector<QRectF> Contenants(QPointF point, const QRectF& hors) const
+    {
+        std::vector<QRectF> r;
+        for (const auto& e : trace.corps)
+            if (e.rect.contains(point) && !hors.contains(e.rect)
+                && e.rect.width() * e.rect.height() > hors.width() * hors.height())
+                r.push_back(e.rect);
+        std::sort(r.begin(), r.end(),
+                  [](const QRectF& a, const QRectF& b) { return a.width() * a.height() < b.width() * b.height(); });
+        return r;
+    }
+
+    // Around `r`, for a text of that size: beside it at the height `y`
+    // (its middle), under and over it at the abscissa `x` (its middle).
+    static void Autour(std::vector<QPointF>& c, const QRectF& r, QSizeF t, double x, double y, double ecart)
+    {
+        c.push_back(QPointF(r.right() + ecart, y - t.height() / 2));
+        c.push_back(QPointF(r.left() - ecart - t.width(), y - t.height() / 2));
+        c.push_back(QPointF(x - t.width() / 2, r.bottom() + ecart));
+        c.push_back(QPointF(x - t.width() / 2, r.top() - ecart - t.height()));
+    }
+
+    // ---- the texts of a part: its name, the chart's orders, what it shows ----
+
+    struct Morceau {
+        QString texte;
+        bool ordre = false; // a small square before it, blue while the output is true
+        bool vrai = false;
+        bool valeur = false; // what the part shows (a level, a speed)
+        double largeur = 0;
+    };
+    struct Bloc {
+        std::vector<QRectF> rects; // from the block's top left corner, one per morceau
+        QSizeF taille;
+    };
+
+    // The morceaux on lines no wider than `largeurMax` (one at least on
+    // each), each line centred in the block.
+    Bloc Dispose(const std::vector<Morceau>& morceaux, double largeurMax) const
+    {
+        const double h = QFontMetricsF(police).height();
+        std::vector<std::vector<std::size_t>> lignes(1);
+        std::vector<double> largeurs(1, 0.0);
+        for (std::size_t i = 0; i < morceaux.size(); ++i) {
+            const double ajout = (lignes.back().empty() ? 0 : ESPACE_MORCEAUX) + morceaux[i].largeur;
+            if (!lignes.back().empty() && largeurs.back() + ajout > largeurMax) {
+                lignes.emplace_back();
+                largeurs.push_back(0);
+            }
+            largeurs.back() += (lignes.back().empty() ? 0 : ESPACE_MORCEAUX) + morceaux[i].largeur;
+            lignes.back().push_back(i);
+        }
+        Bloc b;
+        b.rects.resize(morceaux.size());
+        const double largeur = *std::max_element(largeurs.begin(), largeurs.end());
+        for (std::size_t l = 0; l < lignes.size(); ++l) {
+            double x = (largeur - largeurs[l]) / 2;
+            for (std::size_t i : lignes[l]) {
+                b.rects[i] = QRectF(x, static_cast<double>(l) * h, morceaux[i].largeur, h);
+                x += morceaux[i].largeur + ESPACE_MORCEAUX;
+            }
+        }
+        b.taille = QSizeF(largeur, static_cast<double>(lignes.size()) * h);
+        return b;
+    }
+
+    // The name over the part, followed by the chart's orders to it (a small
+    // square each, blue while the output is true) and what the part shows
+    // ("1,5 L, 20,0 °C", "300 tr/min"); on more lines, beside the part or
+    // under it when there is no room over it.
+    void Etiquettes(const ImageMachine::Piece& piece)
+    {
+        const Sorte s = SorteDe(piece.genre);
+        const QRectF r = cadre.R(piece.place);
+        const QFontMetricsF fm(police), fmGras(gras);
+        const double carre = fm.height() * 0.6;
+        const QString titre = piece.libelle.isEmpty() ? piece.nom : piece.libelle;
+        std::vector<Morceau> morceaux;
+        if (!SorteSignal(s) && s != Sorte::Afficheur && !titre.isEmpty())
+            morceaux.push_back({titre, false, false, false, fm.horizontalAdvance(titre) + 1});
+        for (const auto& sig : piece.signaux)
+            if (sig.lie && sig.role == moteur::Role::Actionneur) {
+                const QString t = sig.analogique ? QStringLiteral("%1 = %2").arg(sig.nom).arg(sig.valeur) : sig.nom;
+                morceaux.push_back({t, true, sig.valeur != 0, false, carre + 3 + fmGras.horizontalAdvance(t) + 1});
+            }
+        QString valeur = MontreTexte(s) ? piece.texte : QString();
+        bool connue = false;
+        // A tank that says nothing shows its temperature when it has one.
+        if (valeur.isEmpty() && s == Sorte::Cuve)
+            if (const double degres = Temperature(piece, &connue); connue)
+                valeur = QStringLiteral("%1 °C").arg(Decimal(degres, 1));
+        if (!valeur.isEmpty())
+            morceaux.push_back({valeur, false, false, true, fm.horizontalAdvance(valeur) + 1});
+        if (morceaux.empty())
+            return;
+
+        double plusLarge = 0;
+        for (const auto& m : morceaux)
+            plusLarge = std::max(plusLarge, m.largeur);
+        std::vector<Bloc> blocs;
+        for (double largeurMax : {std::numeric_limits<double>::max(), std::max(r.width(), limite.width() * 0.6),
+                                  std::max(r.width(), limite.width() * 0.4), 0.0})
+            blocs.push_back(Dispose(morceaux, std::max(largeurMax, plusLarge)));
+        // Each layout over the part, under it (centred, then at either end),
+        // beside it, a little further up or down; then beside what holds it.
+        std::vector<std::pair<std::size_t, QPointF>> essais;
+        for (std::size_t b = 0; b < blocs.size(); ++b) {
+            const QSizeF t = blocs[b].taille;
+            for (double y : {r.top() - 2 - t.height(), r.bottom() + 2})
+                for (double x : {r.center().x() - t.width() / 2, r.left(), r.right() - t.width()})
+                    essais.push_back({b, QPointF(x, y)});
+            essais.push_back({b, QPointF(r.right() + 4, r.center().y() - t.height() / 2)});
+            essais.push_back({b, QPointF(r.left() - 4 - t.width(), r.center().y() - t.height() / 2)});
+            for (int k = 1; k <= 4; ++k)
+                for (double y :
+                     {r.top() - 2 - t.height() - k * fm.height() * 0.5, r.bottom() + 2 + k * fm.height() * 0.5})
+                    for (double x : {r.center().x() - t.width() / 2, r.left(), r.right() - t.width()})
+                        essais.push_back({b, QPointF(x, y)});
+        }
+        for (const QRectF& c : Contenants(r.center(), r))
+            for (std::size_t b = 0; b < blocs.size(); ++b)
+                for (int k : {0, -1, 1, -2, 2, -3, 3, -4, 4}) {
+                    std::vector<QPointF> autour;
+                    Autour(autour, c, blocs[b].taille, c.center().x(), r.center().y() + k * fm.height() * 0.5, 4);
+                    for (const QPointF& o : autour)
+                        essais.push_back({b, o});
+                }
+        // Of the free places, the nearest to the part, a line more counting
+        // as its height further, and under or beside it as a line and a half
+        // more than over it; none free, the one that covers least.
+        std::size_t choisi = 0;
+        QPointF origine;
+        double moindre = std::numeric_limits<double>::max(), plusPres = moindre;
+        for (const auto& [b, o] : essais) {
+            const QPointF d = Dedans(o, blocs[b].taille);
+            double aire = 0;
+            for (const QRectF& m : blocs[b].rects)
+                aire += Recouvrement(m.translated(d)) + Depasse(m.translated(d));
+            const QRectF bloc(d, blocs[b].taille);
+            const double dx = std::max({0.0, r.left() - bloc.right(), bloc.left() - r.right()});
+            const double dy = std::max({0.0, r.top() - bloc.bottom(), bloc.top() - r.bottom()});
+            const double distance =
+                std::hypot(dx, dy) + bloc.height() + (bloc.bottom() > r.top() ? 1.5 * fm.height() : 0);
+            if (aire == 0 ? (moindre > 0 || distance < plusPres) : aire < moindre) {
+                moindre = aire;
+                plusPres = distance;
+                choisi = b;
+                origine = d;
+            }
+        }
+
+        for (std::size_t i = 0; i < morceaux.size(); ++i) {
+            const Morceau& m = morceaux[i];
+            const QRectF z = blocs[choisi].rects[i].translated(origine);
+            double x = z.left();
+            if (m.ordre) {
+                p.setPen(QPen(QColor(40, 60, 110), 1));
+                p.setBrush(m.vrai ? QColor(40, 110, 230) : QColor(225, 230, 240));
+                p.drawRect(QRectF(x, z.top() + (z.height() - carre) / 2, carre, carre));
+                x += carre + 3;
+            }
+            p.setFont(m.vrai ? gras : police);
+            p.setPen(m.vrai ? QColor(20, 70, 170) : m.valeur ? TEXTE : TEXTE_DISCRET);
+            p.drawText(QRectF(x, z.top(), z.right() - x, z.height()), Qt::AlignLeft | Qt::AlignBottom, m.texte);
+            p.setFont(police);
+            Texte(z, m.texte);
+        }
+    }
+
+    // The parts whose text ("1,5 L, 20,0 °C", "300 tr/min") goes with their
+    // name; a display shows its own.
+    static bool MontreTexte(Sorte s)
+    {
+        return s == Sorte::Cuve || s == Sorte::Chauffage || s == Sorte::Moteur || s == Sorte::Tremie || s == Sorte::Axe
+               || s == Sorte::Malaxeur || s == Sorte::Autre;
+    }
+
     void Piece(const ImageMachine::Piece& piece)
     {
         const QRectF r = cadre.R(piece.place);
@@ -287,60 +584,6 @@ private:
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r.adjusted(-3, -3, 3, 3), 4, 4);
             p.restore();
-        }
-    }
-
-    // The name above the part, followed by the chart's orders to it (a
-    // small square each, blue while the output is true).
-    void Etiquettes(const ImageMachine::Piece& piece)
-    {
-        const Sorte s = SorteDe(piece.genre);
-        const QRectF r = cadre.R(piece.place);
-        const QFontMetricsF fm(police);
-        const QString titre = piece.libelle.isEmpty() ? piece.nom : piece.libelle;
-        std::vector<const ImageMachine::Signal*> ordres;
-        for (const auto& sig : piece.signaux)
-            if (sig.lie && sig.role == moteur::Role::Actionneur)
-                ordres.push_back(&sig);
-        const bool avecTitre = !SorteSignal(s) && s != Sorte::Afficheur && !titre.isEmpty();
-        if (avecTitre || !ordres.empty()) {
-            const double carre = fm.height() * 0.6;
-            auto texteOrdre = [](const ImageMachine::Signal& o) {
-                return o.analogique ? QStringLiteral("%1 = %2").arg(o.nom).arg(o.valeur) : o.nom;
-            };
-            double largeur = avecTitre ? fm.horizontalAdvance(titre) : 0;
-            for (const auto* o : ordres)
-                largeur += (largeur > 0 ? 10 : 0) + carre + 3 + fm.horizontalAdvance(texteOrdre(*o));
-            double x = r.center().x() - largeur / 2;
-            double y = r.top() - fm.height() - 2;
-            // Over another part (a mixer standing in its tank), the line goes
-            // under this one.
-            const QRectF ligne(x, y, largeur, fm.height());
-            for (const auto& autre : image.pieces)
-                if (&autre != &piece && cadre.R(autre.place).intersects(ligne) && !cadre.R(autre.place).contains(r)) {
-                    y = r.bottom() + 2;
-                    break;
-                }
-            if (avecTitre) {
-                p.setPen(TEXTE_DISCRET);
-                p.drawText(QRectF(x, y, fm.horizontalAdvance(titre) + 1, fm.height()), Qt::AlignLeft | Qt::AlignBottom, titre);
-                x += fm.horizontalAdvance(titre) + 10;
-            }
-            for (const auto* o : ordres) {
-                const QRectF c(x, y + (fm.height() - carre) / 2, carre, carre);
-                p.setPen(QPen(QColor(40, 60, 110), 1));
-                p.setBrush(o->valeur ? QColor(40, 110, 230) : QColor(225, 230, 240));
-                p.drawRect(c);
-                x += carre + 3;
-                const QString t = texteOrdre(*o);
-                QFont f = police;
-                f.setBold(o->valeur != 0);
-                p.setFont(f);
-                p.setPen(o->valeur ? QColor(20, 70, 170) : TEXTE_DISCRET);
-                p.drawText(QRectF(x, y, QFontMetricsF(f).horizontalAdvance(t) + 1, fm.height()), Qt::AlignLeft | Qt::AlignBottom, t);
-                p.setFont(police);
-                x += fm.horizontalAdvance(t) + 10;
-            }
         }
     }
 
@@ -401,7 +644,9 @@ private:
         p.setBrush(QColor(90, 100, 110));
         p.drawRect(QRectF(L * 0.03, 0, L * 0.03, T * 0.15));
         p.drawRect(QRectF(L * 0.44, 0, L * 0.03, T * 0.15));
-        p.setTransform(QTransform());
+        // The body, its ports and the rod out to the end of its stroke.
+        Corps(QRectF(0, 0, L, T * 0.85), "vérin");
+        p.setTransform(base);
     }
 
     void Chariot(const ImageMachine::Piece& piece, const QRectF& r)
@@ -440,8 +685,10 @@ private:
         p.setBrush(QColor(180, 180, 180));
         for (double cx : {caisse.left() + largeur * 0.22, caisse.right() - largeur * 0.22})
             p.drawEllipse(QPointF(cx, rail - roue), roue * 0.35, roue * 0.35);
+        // The rails and the cart anywhere along them.
+        Corps(QRectF(0, caisse.top(), L, rail + 4 - caisse.top()), "chariot");
         const int sens = piece.positions.empty() ? 0 : piece.positions.front().sens;
-        p.setTransform(QTransform());
+        p.setTransform(base);
         if (sens != 0) {
             const QPointF c = f.t.map(QPointF(caisse.center().x(), caisse.center().y()));
             const QPointF u = f.t.map(QPointF(caisse.center().x() + sens * largeur * 0.35, caisse.center().y())) - c;
@@ -459,8 +706,12 @@ private:
         p.drawRect(QRectF(r.left(), r.bottom() - h * 0.06, w, h * 0.06));
         p.drawRect(QRectF(r.left() + w * 0.06, r.top(), w * 0.1, h * 0.94));
         const QRectF piecePercee(r.center().x() - w * 0.22, r.bottom() - h * 0.2, w * 0.44, h * 0.14);
-        p.setBrush(QColor(176, 140, 96));
-        p.drawRect(piecePercee);
+        // Taken out of the vice, the work piece is no longer drawn.
+        const bool presente = PiecePresente();
+        if (presente) {
+            p.setBrush(QColor(176, 140, 96));
+            p.drawRect(piecePercee);
+        }
         // The head slides down the column over 45 % of the height.
         const QRectF tete(r.center().x() - w * 0.2, r.top() + pos * h * 0.42, w * 0.4, h * 0.2);
         p.setBrush(Metal(tete));
@@ -490,16 +741,42 @@ private:
             for (int i = 0; i <= 4; ++i)
                 eclat << QPointF(foret.left() - 2 + i * (largeur + 4) / 4, foret.bottom() + (i % 2 ? 4 : 0));
             p.drawPolyline(eclat);
-            // The broken tip, left in the work piece.
-            p.setBrush(QColor(190, 196, 204));
-            p.setPen(QPen(DEFAUT, 1));
-            p.drawRect(QRectF(foret.left(), piecePercee.top() - longueur * 0.3, largeur, longueur * 0.3));
+            // The broken tip, left in the work piece (and gone with it).
+            if (presente) {
+                p.setBrush(QColor(190, 196, 204));
+                p.setPen(QPen(DEFAUT, 1));
+                p.drawRect(QRectF(foret.left(), piecePercee.top() - longueur * 0.3, largeur, longueur * 0.3));
+            }
         } else if (piece.enMarche) {
             // Turning: small arcs around the spindle.
             p.setPen(QPen(MOUVEMENT, 1.5));
             const QRectF arc(foret.center().x() - largeur * 1.6, foret.top() + 2, largeur * 3.2, largeur * 1.4);
             p.drawArc(arc, static_cast<int>(-piece.phase * 16) % (360 * 16), 220 * 16);
         }
+        Corps(QRectF(r.left(), r.bottom() - h * 0.06, w, h * 0.06), "socle");
+        Corps(QRectF(r.left() + w * 0.06, r.top(), w * 0.1, h * 0.94), "colonne");
+        Corps(piecePercee, "pièce");
+        // The head, its arm and the drill, from the top of their travel to its bottom.
+        Corps(QRectF(r.left() + w * 0.16, r.top(), r.center().x() + w * 0.2 - r.left() - w * 0.16,
+                     h * (0.42 + 0.2) + longueur),
+              "tête");
+    }
+
+    // Whether a work piece is in the vice: what the switch that says so
+    // (a part named "pièce" or "présence") says; no such switch, always.
+    bool PiecePresente() const
+    {
+        for (const auto& autre : image.pieces) {
+            const QString n = Simplifie(autre.nom + QLatin1Char(' ') + autre.libelle);
+            if (SorteDe(autre.genre) != Sorte::Commutateur
+                || !(n.contains(QLatin1String("piece")) || n.contains(QLatin1String("presence"))))
+                continue;
+            for (const auto& s : autre.signaux)
+                if (s.lie && s.role == moteur::Role::Commutateur)
+                    return s.valeur != 0;
+            return autre.enMarche;
+        }
+        return true;
     }
 
     void Cuve(const ImageMachine::Piece& piece, const QRectF& r)
@@ -565,22 +842,17 @@ private:
                 p.drawRect(QRectF(x, r.bottom(), r.width() * 0.06, std::max(6.0, r.height() * 0.08)));
             }
         }
-        // The temperature and the level, on a light plate at the top left.
-        QStringList lignes;
-        if (!piece.texte.isEmpty())
-            lignes << piece.texte;
-        else if (connue)
-            lignes << QStringLiteral("%1 °C").arg(Decimal(degres, 1));
-        if (!lignes.isEmpty()) {
-            const QFontMetricsF fm(police);
-            const QString t = lignes.join(QLatin1Char('\n'));
-            const QRectF zone(interieur.left() + 4, interieur.top() + 4, interieur.width() - 8, fm.height() * 2 + 4);
-            const QRectF m = fm.boundingRect(zone, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 255, 255, 210));
-            p.drawRoundedRect(m.adjusted(-3, -1, 3, 1), 3, 3);
-            p.setPen(TEXTE);
-            p.drawText(zone, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
+        // Its walls and what it holds; under it, where it drains.
+        Corps(r, "cuve");
+        for (const auto& s : piece.signaux) {
+            const QString cle = Simplifie(s.cle);
+            if (s.lie && s.role == moteur::Role::Actionneur
+                && (cle.startsWith(QLatin1String("vid")) || cle.startsWith(QLatin1String("sortie")))) {
+                Corps(QRectF(r.center().x() - r.width() * 0.03, r.bottom(), r.width() * 0.06,
+                             std::max(6.0, r.height() * 0.08)),
+                      "vidange");
+                break;
+            }
         }
     }
 
@@ -611,12 +883,8 @@ private:
         p.setBrush(METAL_FONCE);
         p.drawRect(QRectF(0, T * 0.35, std::max(3.0, L * 0.04), T * 0.3));
         p.drawRect(QRectF(L - std::max(3.0, L * 0.04), T * 0.35, std::max(3.0, L * 0.04), T * 0.3));
-        p.setTransform(QTransform());
-        if (!piece.texte.isEmpty()) {
-            p.setPen(TEXTE);
-            p.drawText(QRectF(r.left() - 30, r.bottom() + 1, r.width() + 60, QFontMetricsF(police).height()),
-                       Qt::AlignHCenter | Qt::AlignTop, piece.texte);
-        }
+        p.setTransform(base);
+        Corps(r, "résistance");
     }
 
     void Moteur(const ImageMachine::Piece& piece, const QRectF& r)
@@ -641,6 +909,11 @@ private:
                 p.setBrush(piece.enMarche ? QColor(90, 140, 210) : QColor(140, 150, 160));
                 p.drawRect(pale);
             }
+            Corps(moteur, "moteur");
+            const double arbre = std::max(2.0, r.width() * 0.05);
+            Corps(QRectF(r.center().x() - arbre / 2, moteur.bottom(), arbre, bas - moteur.bottom()), "arbre");
+            Corps(QRectF(r.center().x() - demi, bas - r.height() * 0.025 - 1, 2 * demi, r.height() * 0.05 + 2),
+                  "pales");
         } else {
             // A motor seen from its end: a fan that turns.
             const double rayon = std::min(r.width(), r.height()) * 0.42;
@@ -659,11 +932,7 @@ private:
             p.setBrush(CONTOUR);
             p.setPen(Qt::NoPen);
             p.drawEllipse(c, rayon * 0.15, rayon * 0.15);
-        }
-        if (!piece.texte.isEmpty()) {
-            p.setPen(TEXTE);
-            p.drawText(QRectF(r.left() - 40, r.bottom() + 1, r.width() + 80, QFontMetricsF(police).height()),
-                       Qt::AlignHCenter | Qt::AlignTop, piece.texte);
+            Corps(QRectF(c.x() - rayon, c.y() - rayon, 2 * rayon, 2 * rayon), "moteur");
         }
     }
 
@@ -701,6 +970,7 @@ private:
             p.setBrush(QColor(214, 170, 100));
             p.drawRect(QRectF(x, bande.top() - cote, cote, cote));
         }
+        Corps(QRectF(r.left(), bande.top() - cote, r.width(), bande.height() + cote), "convoyeur");
     }
 
     // A vessel of that outline, filled from the bottom of `r` to `fraction`
@@ -740,10 +1010,8 @@ private:
             p.setBrush(QBrush(QColor(150, 110, 60), Qt::Dense5Pattern));
             p.drawRect(QRectF(r.center().x() - bec / 3, r.bottom(), bec * 2 / 3, r.height() * 0.12));
         }
-        if (!piece.texte.isEmpty()) {
-            p.setPen(TEXTE);
-            p.drawText(r.adjusted(4, 4, -4, -4), Qt::AlignHCenter | Qt::AlignTop, piece.texte);
-        }
+        Corps(r, "trémie");
+        Corps(QRectF(r.center().x() - bec / 3, r.bottom(), bec * 2 / 3, r.height() * 0.12), "écoulement");
     }
 
     void Bol(const ImageMachine::Piece& piece, const QRectF& r)
@@ -779,6 +1047,10 @@ private:
         p.setBrush(CONTOUR);
         p.setPen(Qt::NoPen);
         p.drawEllipse(pivot, 3, 3);
+        // The bowl turns about its pivot.
+        Corps(QRectF(pivot.x() - rayon, pivot.y() - rayon, 2 * rayon,
+                     std::max(2 * rayon, r.bottom() - pivot.y() + rayon)),
+              "bol");
     }
 
     void Skip(const ImageMachine::Piece& piece, const QRectF& r)
@@ -808,6 +1080,7 @@ private:
             p.drawRect(QRectF(-cote * 0.5, -cote * 0.95, cote, cote * 0.9 * niveau));
         }
         p.restore();
+        Corps(r, "skip");
     }
 
     void Axe(const ImageMachine::Piece& piece, const QRectF& r)
@@ -866,15 +1139,13 @@ private:
             p.drawRect(corps);
             p.setBrush(TIGE);
             p.drawRect(QRectF(corps.center().x() - 2, corps.top() - sortie * T * 0.25, 4, sortie * T * 0.25));
+            Corps(QRectF(corps.left(), corps.top() - T * 0.25, corps.width(), corps.height() + T * 0.25), "éjecteur");
         }
-        p.setTransform(QTransform());
-        if (!piece.texte.isEmpty()) {
-            const QFontMetricsF fm(police);
-            const QPointF c = f.t.map(QPointF(chariot.center().x(), chariot.top()));
-            const QRectF zone(c.x() - 60, c.y() - fm.height() - 1, 120, fm.height());
-            p.setPen(TEXTE);
-            p.drawText(zone, Qt::AlignHCenter | Qt::AlignBottom, piece.texte);
-        }
+        Corps(QRectF(poutre.left(), poutre.top() - 2, poutre.width(), poutre.height() + 10), "poutre");
+        Corps(moteur, "moteur");
+        // The carriage and its jaws, anywhere along the beam.
+        Corps(QRectF(poutre.left(), chariot.top(), poutre.width(), chariot.height() + T * 0.14), "chariot");
+        p.setTransform(base);
     }
 
     void Afficheur(const ImageMachine::Piece& piece, const QRectF& r)
@@ -894,6 +1165,8 @@ private:
         p.setPen(QColor(90, 255, 120));
         p.drawText(r, Qt::AlignCenter, piece.texte.left(8).leftJustified(8, QLatin1Char(' ')));
         p.setFont(police);
+        // Its digits are the display itself.
+        Corps(r, "afficheur");
     }
 
     // A fraction 0..1 for a content of a composite part: its Position of
@@ -1031,12 +1304,18 @@ private:
         p.drawPolygon(godet);
         if (bascule > 0.5 && charge > 0)
             Flot(QPointF(centre.x() + rayon, centre.y() - rayon * 0.2), QPointF(benne.center().x(), benne.top()), beton, 4);
-        // What it is doing, under the hopper.
-        if (!piece.texte.isEmpty()) {
-            p.setPen(TEXTE);
-            p.drawText(QRectF(r.left(), r.bottom() - QFontMetricsF(police).height() - 2, w * 0.7, QFontMetricsF(police).height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, piece.texte);
-        }
+        Corps(cuve, "cuve d'eau");
+        Corps(QRectF(cuve.left() + cuve.width() * 0.3 - 2, r.top(), 4, cuve.top() - r.top()), "pompe");
+        // The hopper with its vibrator's marks, its trap open or shut, the
+        // cement falling into the bowl.
+        Corps(tremie.adjusted(0, 0, 15, 0), "trémie");
+        Corps(QRectF(tremie.center().x() - bec / 2, tremie.bottom(), 2 * bec, 4), "trappe");
+        Corps(QRectF(tremie.center().x() - bec / 2, tremie.bottom() + 4, bec, centre.y() - tremie.bottom() - 4),
+              "ciment");
+        // The bowl tips about its centre.
+        Corps(QRectF(centre.x() - rayon, centre.y() - rayon, 2 * rayon, 2 * rayon), "cuve du malaxeur");
+        Corps(moteur, "moteur");
+        Corps(benne, "benne");
     }
 
     // A set-point knob: a slider along its place, the value at its end.
@@ -1052,6 +1331,7 @@ private:
         const double rayon = std::clamp(r.height() * 0.3, 5.0, 12.0);
         p.setBrush(Metal(QRectF(piste.left() + piste.width() * f - rayon, piste.center().y() - rayon, 2 * rayon, 2 * rayon)));
         p.drawEllipse(QPointF(piste.left() + piste.width() * f, piste.center().y()), rayon, rayon);
+        Corps(QRectF(r.left(), r.center().y() - rayon, r.width(), 2 * rayon), "potentiomètre");
     }
 
     void Autre(const ImageMachine::Piece& piece, const QRectF& r)
@@ -1073,15 +1353,14 @@ private:
             p.drawRect(QRectF(jauge.left(), jauge.top(), jauge.width() * std::clamp(pos.valeur, 0.0, 1.0), jauge.height()));
             y += fm.height();
         }
-        if (!piece.texte.isEmpty()) {
-            p.setPen(TEXTE);
-            p.drawText(r.adjusted(4, 0, -4, -4), Qt::AlignHCenter | Qt::AlignBottom, piece.texte);
-        }
+        Corps(r, "pièce");
     }
 
     // ---- signals ----
 
-    void Signal(const ImageMachine::Piece& piece, const ImageMachine::Signal& s)
+    // The symbol of a sensor, button, switch or lamp; what it covers (with
+    // the hatching and the "F" of a forced one) is a body.
+    void Symbole(const ImageMachine::Piece& piece, const ImageMachine::Signal& s)
     {
         // Orders are listed beside the part's name.
         if (!s.lie || s.role == moteur::Role::Actionneur)
@@ -1102,31 +1381,123 @@ private:
         case moteur::Role::Voyant: Voyant(piece, s, c, rayon); break;
         case moteur::Role::Actionneur: Actionneur(s, c, rayon); break;
         }
+        Corps(Empreinte(piece, s, c, rayon), "symbole");
         if (s.force)
             Force(c, rayon);
-        // The label beside it, or under the big symbols of their own parts.
-        const QFontMetricsF fm(police);
+        p.restore();
+    }
+
+    // A label goes first on the left of a symbol near the picture's right edge.
+    bool LabelAGauche(const ImageMachine::Piece& piece, QPointF c) const
+    {
+        return !SorteSignal(SorteDe(piece.genre)) && c.x() > cadre.P(image.largeur * 0.8, 0).x();
+    }
+
+    // What the symbol covers, whatever its state.
+    QRectF Empreinte(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, QPointF c, double rayon) const
+    {
+        double r = rayon;
+        if (s.role == moteur::Role::Bouton
+            || (s.role == moteur::Role::Commutateur && s.analogique && SorteDe(piece.genre) != Sorte::Potentiometre))
+            r = rayon * 1.2 + 0.75;
+        else if (s.role == moteur::Role::Capteur && s.analogique)
+            return QRectF(c.x() - rayon, c.y() - rayon * 0.7, 2 * rayon, 1.4 * rayon).adjusted(-0.5, -0.5, 0.5, 0.5);
+        else
+            r = rayon + 0.75;
+        // Forced: the hatched ring around it.
+        if (s.force)
+            r = std::max(r, rayon + 3 + 1.25);
+        return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    }
+
+    // The label of a sensor, button, switch or lamp: beside its symbol, or
+    // under the big symbols of their own parts; where that is taken, on
+    // another side; a probe inside a tank has its label beside the tank,
+    // with a line to it. As wide as its bold face, which it takes when true
+    // or forced.
+    // `reserve`: only keeps the first free place beside the symbol for it.
+    void EtiquetteSignal(const ImageMachine::Piece& piece, const ImageMachine::Signal& s, bool reserve)
+    {
+        if (!s.lie || s.role == moteur::Role::Actionneur)
+            return;
+        const Sorte sorte = SorteDe(piece.genre);
+        const double rayon = RayonDe(piece, s, cadre);
+        const QPointF c = CentreDe(piece, s, cadre);
+        const QRectF e = Empreinte(piece, s, c, rayon);
         QString texte = s.nom;
         if (s.analogique)
             texte += QStringLiteral(" = %1").arg(s.valeur);
-        const double largeur = fm.horizontalAdvance(texte) + 2;
-        QRectF zone;
-        if (SorteSignal(sorte)) {
-            zone = QRectF(c.x() - largeur / 2, c.y() + rayon + 2, largeur, fm.height());
-        } else {
-            const bool aGauche = c.x() > cadre.P(image.largeur * 0.8, 0).x();
-            zone = aGauche ? QRectF(c.x() - rayon - 3 - largeur, c.y() - fm.height() / 2, largeur, fm.height())
-                           : QRectF(c.x() + rayon + 3, c.y() - fm.height() / 2, largeur, fm.height());
+        // A forced signal's label begins with an "F" on orange.
+        QFont petit = gras;
+        petit.setPixelSize(std::max(10, police.pixelSize() - 1));
+        const double marque = s.force ? QFontMetricsF(petit).horizontalAdvance(QStringLiteral("F")) + 6 : 0;
+        const QSizeF t(QFontMetricsF(gras).horizontalAdvance(texte) + 2 + (marque > 0 ? marque + 2 : 0),
+                       QFontMetricsF(police).height());
+        std::vector<QPointF> candidats;
+        const QPointF droite(e.right() + 3, c.y() - t.height() / 2),
+            gauche(e.left() - 3 - t.width(), c.y() - t.height() / 2);
+        const QPointF dessous(c.x() - t.width() / 2, e.bottom() + 2),
+            dessus(c.x() - t.width() / 2, e.top() - 2 - t.height());
+        if (SorteSignal(sorte))
+            candidats = {dessous, dessus, droite, gauche};
+        else if (LabelAGauche(piece, c))
+            candidats = {gauche, droite, dessous, dessus};
+        else
+            candidats = {droite, gauche, dessous, dessus};
+        if (reserve) {
+            for (const QPointF& o : candidats) {
+                const QRectF r(Dedans(o, t), t);
+                if (Recouvrement(r) == 0) {
+                    reserves.push_back(r);
+                    break;
+                }
+            }
+            return;
+        }
+        // Its corners, then beside what holds it.
+        for (double dy : {0.5, -0.5}) {
+            candidats.push_back(QPointF(e.right() + 1, c.y() - t.height() / 2 + dy * (e.height() + t.height())));
+            candidats.push_back(
+                QPointF(e.left() - 1 - t.width(), c.y() - t.height() / 2 + dy * (e.height() + t.height())));
+        }
+        for (const QRectF& contenant : Contenants(c, e))
+            Autour(candidats, contenant, t, c.x(), c.y(), 4);
+        // Else further out, all around: a line will join them.
+        for (int k = 1; k <= 6; ++k)
+            for (int direction = 0; direction < 8; ++direction) {
+                const double a = direction * PI / 4, d = k * t.height();
+                const QPointF centre =
+                    c + QPointF(std::cos(a) * (e.width() / 2 + d + t.width() / 2), std::sin(a) * (e.height() / 2 + d));
+                candidats.push_back(centre - QPointF(t.width() / 2, t.height() / 2));
+            }
+        const QRectF zone(Choisit({QRectF(QPointF(0, 0), t)}, t, candidats), t);
+        // Away from its symbol: a line from the one to the other.
+        const QPointF proche(std::clamp(c.x(), zone.left(), zone.right()),
+                             std::clamp(c.y(), zone.top(), zone.bottom()));
+        const QPointF ecart = proche - c;
+        const double distance = std::hypot(ecart.x(), ecart.y());
+        if (distance > e.width() / 2 + 8) {
+            p.setPen(QPen(TEXTE_DISCRET, 1, Qt::DotLine));
+            p.drawLine(c + ecart / distance * (e.width() / 2), proche);
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 190));
         p.drawRoundedRect(zone.adjusted(-1, 0, 1, 0), 2, 2);
-        QFont f = police;
-        f.setBold(s.valeur != 0 || s.force);
-        p.setFont(f);
+        QRectF ecrit = zone;
+        if (marque > 0) {
+            const QRectF pastille(zone.left(), zone.top(), marque, zone.height());
+            p.setBrush(FORCE);
+            p.drawRoundedRect(pastille, 3, 3);
+            p.setFont(petit);
+            p.setPen(Qt::white);
+            p.drawText(pastille, Qt::AlignCenter, QStringLiteral("F"));
+            ecrit.setLeft(pastille.right() + 2);
+        }
+        p.setFont(s.valeur != 0 || s.force ? gras : police);
         p.setPen(s.force ? FORCE.darker(130) : TEXTE);
-        p.drawText(zone, Qt::AlignCenter, texte);
-        p.restore();
+        p.drawText(ecrit, Qt::AlignCenter, texte);
+        p.setFont(police);
+        Texte(zone, texte);
     }
 
     void Capteur(const ImageMachine::Signal& s, QPointF c, double rayon)
@@ -1184,15 +1555,36 @@ private:
         p.setPen(QPen(s.valeur ? QColor(255, 200, 40) : QColor(220, 220, 220), std::max(2.5, rayon * 0.35), Qt::SolidLine,
                       Qt::RoundCap));
         p.drawLine(c, c + QPointF(std::cos(angle), std::sin(angle)) * rayon * 0.95);
+    }
+
+    // The marks "0" and "1" of a switch, over it where its lever points,
+    // clear of the ring of a forcing; left out where the labels and the
+    // parts leave no room for them (the lever and the label say the same).
+    void Marques(const ImageMachine::Piece& piece, const ImageMachine::Signal& s)
+    {
+        if (!s.lie || s.role != moteur::Role::Commutateur || s.analogique)
+            return;
+        const double rayon = RayonDe(piece, s, cadre);
+        const QPointF c = CentreDe(piece, s, cadre);
         QFont f = police;
         f.setPixelSize(std::max(9, static_cast<int>(rayon * 0.55)));
+        const QFontMetricsF fm(f);
+        const double d = rayon * 0.8;
+        std::vector<std::pair<QRectF, QString>> marques;
+        for (const auto& [x, marque] :
+             {std::pair{c.x() - d, QStringLiteral("0")}, std::pair{c.x() + d, QStringLiteral("1")}}) {
+            const QSizeF t(fm.horizontalAdvance(marque) + 2, fm.height());
+            const QRectF zone(QPointF(x - t.width() / 2, c.y() - rayon - 4.5 - t.height()), t);
+            if (Recouvrement(zone) > 0 || Depasse(zone) > 0)
+                return;
+            marques.push_back({zone, marque});
+        }
         p.setFont(f);
         p.setPen(TEXTE);
-        const double d = rayon * 1.25;
-        p.drawText(QRectF(c.x() - d - rayon * 0.5, c.y() - d - rayon * 0.4, rayon, rayon * 0.8), Qt::AlignCenter,
-                   QStringLiteral("0"));
-        p.drawText(QRectF(c.x() + d - rayon * 0.5, c.y() - d - rayon * 0.4, rayon, rayon * 0.8), Qt::AlignCenter,
-                   QStringLiteral("1"));
+        for (const auto& [zone, marque] : marques) {
+            p.drawText(zone, Qt::AlignCenter, marque);
+            Texte(zone, marque);
+        }
         p.setFont(police);
     }
 
@@ -1246,24 +1638,12 @@ private:
         p.drawRect(QRectF(c.x() - d, c.y() - d, 2 * d, 2 * d));
     }
 
+    // Hatched in orange; its label says "F".
     void Force(QPointF c, double rayon)
     {
-        const double d = rayon + 3;
         p.setPen(QPen(FORCE, 2.5));
         p.setBrush(QBrush(QColor(255, 140, 0, 170), Qt::BDiagPattern));
-        p.drawEllipse(c, d, d);
-        QFont f = police;
-        f.setBold(true);
-        f.setPixelSize(std::max(10, police.pixelSize() - 1));
-        p.setFont(f);
-        const QFontMetricsF fm(f);
-        const QRectF pastille(c.x() + d * 0.55, c.y() - d * 1.3, fm.horizontalAdvance(QStringLiteral("F")) + 6, fm.height());
-        p.setPen(Qt::NoPen);
-        p.setBrush(FORCE);
-        p.drawRoundedRect(pastille, 3, 3);
-        p.setPen(Qt::white);
-        p.drawText(pastille, Qt::AlignCenter, QStringLiteral("F"));
-        p.setFont(police);
+        p.drawEllipse(c, rayon + 3, rayon + 3);
     }
 
 public:
@@ -1289,7 +1669,14 @@ private:
     QPainter& p;
     const ImageMachine& image;
     const CadreMachine& cadre;
-    QFont police;
+    // Where the texts may go: the zone, less the faults' band.
+    QRectF limite;
+    QFont police, gras;
+    // The painter's frame when the drawing began, and the part being drawn.
+    QTransform base;
+    int courante = -1;
+    // The places kept for the sensors' labels while the parts' names find theirs.
+    std::vector<QRectF> reserves;
 };
 
 // The buttons, switches and lamps of a composite part that has not placed
@@ -1459,12 +1846,18 @@ int CadreMachine::TailleTexte() const { return std::clamp(static_cast<int>(std::
 
 double CadreMachine::RayonSignal() const { return std::clamp(6.0 * echelle, 5.0, 9.0); }
 
-void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone)
+void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone, TraceMachine* trace)
 {
     const CadreMachine cadre(image, zone);
-    Peintre(p, image, cadre).Tout();
-    // Each fault on a line of its own, in red, under the picture.
     const int n = NbDefauts(image);
+    // The labels stay in the zone, above the faults' band.
+    const double basLabels = n == 0 ? zone.bottom() - 2 : zone.bottom() - 6 - LIGNE_DEFAUT * n;
+    Peintre peintre(p, image, cadre,
+                    QRectF(zone.left() + 2, zone.top() + 2, zone.width() - 4, basLabels - zone.top() - 2));
+    peintre.Tout();
+    if (trace)
+        *trace = std::move(peintre.trace);
+    // Each fault on a line of its own, in red, under the picture.
     if (n == 0)
         return;
     p.save();
@@ -1474,7 +1867,8 @@ void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone)
     p.setFont(f);
     const QFontMetricsF fm(f);
     double y = zone.bottom() - 4 - LIGNE_DEFAUT * n;
-    for (const auto& piece : image.pieces) {
+    for (std::size_t i = 0; i < image.pieces.size(); ++i) {
+        const ImageMachine::Piece& piece = image.pieces[i];
         if (piece.defaut.isEmpty())
             continue;
         const QRectF ligne(zone.left() + 6, y, zone.width() - 12, LIGNE_DEFAUT - 2);
@@ -1484,6 +1878,8 @@ void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone)
         const QString texte = QStringLiteral("⚠ %1 : %2").arg(piece.libelle.isEmpty() ? piece.nom : piece.libelle, piece.defaut);
         p.drawText(ligne.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    fm.elidedText(texte, Qt::ElideRight, ligne.width() - 12));
+        if (trace)
+            trace->textes.push_back({ligne, texte, static_cast<int>(i)});
         y += LIGNE_DEFAUT;
     }
     p.restore();

@@ -94,8 +94,29 @@ struct SEQRUN_EXPORT CadreMachine {
     double RayonSignal() const;
 };
 
-// Draws the machine in `zone` (scaled to fit, centred).
-SEQRUN_EXPORT void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone);
+// Where a drawing of the machine put its texts and what its parts fill, in
+// the painter's coordinates (those of the zone). The drawing places each
+// label where it covers no other text and no part: this is what it goes
+// by, and what shows that it did.
+struct SEQRUN_EXPORT TraceMachine {
+    struct Element {
+        QRectF rect;
+        QString quoi;   // the text, or what the body is ("cuve", "arbre"...)
+        int piece = -1; // the part's index in the picture
+    };
+    // Every text, as wide as its bold face when it turns bold, so that it
+    // keeps its place (a sensor's label, an order); the faults' lines too.
+    std::vector<Element> textes;
+    // What the parts and the signals' symbols fill, over the whole travel of
+    // what moves (a cart, a head, a rod) and where a flow can run, so that
+    // the labels stay where they are while the machine moves.
+    std::vector<Element> corps;
+};
+
+// Draws the machine in `zone` (scaled to fit, centred); `trace`, when
+// given, receives what went where.
+SEQRUN_EXPORT void PeintMachine(QPainter& p, const ImageMachine& image, const QRectF& zone,
+                                TraceMachine* trace = nullptr);
 
 // The signal drawn at that point of the screen (a sensor, button, switch or
 // lamp of a part), as (part, signal) indices; {-1, -1} when none.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +124,14 @@ veldraApp::~veldraApp()
     frame.reset();
     generation.reset();
     gestionnaire.reset();
+}
+
+QRect veldraApp::PremierePlace(const QRect& disponible)
+{
+    const QRect interieur = disponible.marginsRemoved(BORDS);
+    QRect place(QPoint(0, 0), TAILLE_HABITUELLE.boundedTo(interieur.size()));
+    place.moveCenter(interieur.center());
+    return place;
 }
 
 void veldraApp::InitMainWindow()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +65,14 @@ public:
     // application quits); the next start puts the frame back there.
     void RetientFenetre();
     static constexpr const char* CLE_FENETRE = "SOFTWARE\\NORIM\\VELDRA\\FENETRE";
+    // The frame's place at a first start (or when the place kept is off
+    // the screens): its usual size, smaller on a small screen, so that the
+    // whole window with the title bar and borders the window manager adds
+    // (at most BORDS) lies inside `disponible`, the free area of the screen
+    // it opens on, centred there.
+    static QRect PremierePlace(const QRect& disponible);
+    static constexpr QSize TAILLE_HABITUELLE{1000, 720};
+    static constexpr QMargins BORDS{10, 36, 10, 10};
 
     char Carte() const { return carte; }
     const std::string& NomPop() const { return nomPop; }

@@ -974,6 +974,55 @@ TEST_F(FenetreMachine, AMachineFileThatCannotBeUsedLeavesThePanel)
 }
 
 // Without a machine, forcing lines of a scenario are refused by name.
+// On a 1024 x 600 screen the window fits (with room for the frame the
+// window manager adds): its commands wrap onto another line rather than cut
+// their French, each button as wide as its text, none over another or out
+// of the panel; on a wide screen they stay on one line.
+void BoutonsEntiers(GrafcetWindow& f)
+{
+    const QSize minimum = f.minimumSizeHint().expandedTo(f.minimumSize());
+    EXPECT_LE(minimum.width(), 1004);
+    EXPECT_LE(minimum.height(), 560);
+    QGroupBox* panneau = f.PanneauExecution();
+    const auto boutons = panneau->findChildren<QPushButton*>();
+    ASSERT_GE(boutons.size(), 7);
+    for (const QSize taille : {QSize(1004, 560), QSize(1024, 600), QSize(800, 560)}) {
+        f.resize(taille);
+        QTest::qWait(20);
+        ASSERT_EQ(f.size(), taille);
+        std::vector<QRect> places;
+        for (QPushButton* b : boutons) {
+            SCOPED_TRACE(b->text().toStdString() + " at " + std::to_string(taille.width()));
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            const QRect place(b->mapTo(panneau, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(panneau->contentsRect().contains(place));
+            for (const QRect& autre : places)
+                EXPECT_FALSE(autre.intersects(place));
+            places.push_back(place);
+        }
+    }
+    f.resize(1300, 720);
+    QTest::qWait(20);
+    for (QPushButton* b : boutons)
+        EXPECT_EQ(b->mapTo(panneau, QPoint(0, 0)).y(), boutons.front()->mapTo(panneau, QPoint(0, 0)).y())
+            << b->text().toStdString();
+}
+
+TEST_F(Fenetre, TheWindowFitsASmallScreenWithItsButtonsWhole)
+{
+    Chaine(*doc.PGraf());
+    Genere();
+    BoutonsEntiers(Ouvre());
+}
+
+TEST_F(FenetreMachine, TheWindowFitsASmallScreenWithItsButtonsWhole)
+{
+    GrafcetWindow& f = Ouvre();
+    ASSERT_NE(f.Controleur().Machine(), nullptr);
+    BoutonsEntiers(f);
+}
+
 TEST_F(Fenetre, ForcingNeedsAMachine)
 {
     Chaine(*doc.PGraf());
@@ -1059,22 +1108,4 @@ TEST_F(Fenetre, AReplayStartsTheTimingChartFromTheScenariosValues)
     EXPECT_EQ(Piste(QStringLiteral("a0")).points, (Points{{0, 1}}));
     EXPECT_EQ(Piste(QStringLiteral("a1")).points, (Points{{0, 0}}));
     EXPECT_EQ(Piste(QStringLiteral("dcy")).points, (Points{{0, 0}, {1000, 1}}));
-}
-
-// SCRATCH-MESURE
-static void Dump(QWidget* w, int niveau)
-{
-    if (niveau > 5) return;
-    std::printf("%*s%s %s min=%dx%d hint=%dx%d geo=%dx%d\n", niveau * 2, "", w->metaObject()->className(),
-                qPrintable(w->objectName()), w->minimumSizeHint().width(), w->minimumSizeHint().height(),
-                w->sizeHint().width(), w->sizeHint().height(), w->width(), w->height());
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (c->isVisible()) Dump(c, niveau + 1);
-}
-TEST_F(FenetreMachine, ScratchMesure)
-{
-    GrafcetWindow& f = Ouvre();
-    f.resize(1024, 600);
-    QTest::qWait(50);
-    Dump(&f, 0);
 }
