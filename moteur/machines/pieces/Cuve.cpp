@@ -117,27 +117,45 @@ public:
     // in while it heats...): the state is run forward on a copy, millisecond
     // by millisecond, to the first change of a sensor, so that the coupling
     // wakes up only then. At most a minute ahead.
+    // The forecast is kept while nothing it depends on changes from
+    // outside (the flows, the heater's power): the tank then follows the
+    // very path forecast, and the next change is that much nearer. So a
+    // tank costs, step after step, what it really moves, not a minute's
+    // forecast each time.
     Temps ProchainChangement() const override
     {
         if (!Evolutif())
             return -1;
         const std::int64_t p = Puissance();
+        if (prevision.valide && prevision.pour == Conditions(p) && prevision.depuis == e)
+            return prevision.k;
         Etat copie = e;
         const Lectures avant = Lit(copie);
-        for (Temps k = 1; k <= 60'000; ++k) {
+        Temps k = 1;
+        for (; k <= 60'000; ++k) {
             Milliseconde(copie, p);
             if (Lit(copie) != avant)
-                return k;
+                break;
         }
-        return 60'000;
+        prevision = {true, std::min<Temps>(k, 60'000), e, Conditions(p)};
+        return prevision.k;
     }
 
     void Evolue(Temps dt) override
     {
         const std::int64_t p = Puissance();
-        for (Temps k = 0; k < dt && Evolutif(); ++k)
+        const bool suivie = prevision.valide && prevision.pour == Conditions(p) && prevision.depuis == e && dt < prevision.k;
+        Temps k = 0;
+        for (; k < dt && Evolutif(); ++k)
             Milliseconde(e, p);
         Capteurs();
+        // Still on the forecast path, short of its change: nearer by dt.
+        if (suivie && k == dt) {
+            prevision.k -= dt;
+            prevision.depuis = e;
+        } else {
+            prevision.valide = false;
+        }
     }
 
 private:
@@ -145,6 +163,15 @@ private:
         std::int64_t v = 0, h = 0; // µL, µL x tenth of °C
         std::int64_t accChaleur = 0, accVanne = 0;
         bool securite = false;     // the safety thermostat tripped
+        bool operator==(const Etat&) const = default;
+    };
+    // What a forecast depends on besides the state: the flows and the power.
+    std::array<std::int64_t, 4> Conditions(std::int64_t puissance) const { return {entree, entreeVanne, sortie, puissance}; }
+    struct Prevision {
+        bool valide = false;
+        Temps k = 0;
+        Etat depuis;
+        std::array<std::int64_t, 4> pour{};
     };
     struct Lectures {
         std::int64_t niveau = 0, temperature = 0;
@@ -271,6 +298,7 @@ private:
 
     Etat e;
     std::int64_t entree = 0, entreeVanne = 0, sortie = 0;
+    mutable Prevision prevision;
     std::array<std::int64_t, 6> affiche{};
 };
 
