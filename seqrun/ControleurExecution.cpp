@@ -113,6 +113,7 @@ void ControleurExecution::Decharge()
 void ControleurExecution::RemetAZero()
 {
     horloge.stop();
+    retard = false;
     pasAPas = false;
     messageErreur.clear();
     reste = 0;
@@ -188,7 +189,26 @@ void ControleurExecution::Tic()
     const double simule = static_cast<double>(reel.restart()) * vitesse + reste;
     const auto dt = static_cast<moteur::Temps>(std::floor(simule));
     reste = simule - static_cast<double>(dt);
-    AvanceDe(dt);
+    if (!moteur || Bloque())
+        return;
+    // Each tick's work is bounded, so that the window always answers: the
+    // time it could not compute is dropped, the simulated clock falls behind
+    // real time, and EnRetard says so until a tick keeps up again.
+    QElapsedTimer travail;
+    travail.start();
+    const moteur::Temps cible = moteur->Maintenant() + dt;
+    bool suit = true;
+    silencieux = true;
+    while (moteur->Maintenant() < cible && !Bloque() && horloge.isActive()) {
+        AvanceDe(std::min<moteur::Temps>(cible - moteur->Maintenant(), TRANCHE_MS));
+        if (travail.elapsed() >= budgetTic && moteur->Maintenant() < cible) {
+            suit = false;
+            break;
+        }
+    }
+    silencieux = false;
+    retard = !suit;
+    emit EtatChange();
 }
 
 void ControleurExecution::AvanceDe(moteur::Temps dt)
@@ -203,17 +223,17 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
         if (aRejouer[rejeu].fin) {
             // The scenario ends the run here.
             if (!Controle(Avance(t))) {
-                emit EtatChange();
+                SignaleEtat();
                 return;
             }
             horloge.stop();
             ArreteRejeu();
             emit RejeuTermine();
-            emit EtatChange();
+            SignaleEtat();
             return;
         }
         if (!Controle(Approche(t))) {
-            emit EtatChange();
+            SignaleEtat();
             return;
         }
         if (couplage)
@@ -235,7 +255,7 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
             for (std::size_t k = debut; k < rejeu; ++k)
                 emit EntreeChangee(aRejouer[k].signal, Valeur(aRejouer[k].signal));
         if (!Controle(r)) {
-            emit EtatChange();
+            SignaleEtat();
             return;
         }
         if (rejeu == aRejouer.size()) {
@@ -244,7 +264,13 @@ void ControleurExecution::AvanceDe(moteur::Temps dt)
         }
     }
     Controle(Avance(cible));
-    emit EtatChange();
+    SignaleEtat();
+}
+
+void ControleurExecution::SignaleEtat()
+{
+    if (!silencieux)
+        emit EtatChange();
 }
 
 moteur::Moteur::Resultat ControleurExecution::Avance(moteur::Temps t)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ class SEQRUN_EXPORT ControleurExecution : public QObject {
 public:
     // Real milliseconds between two advances of the clock.
     static constexpr int PERIODE_MS = 50;
+    // Real milliseconds of work one advance may take at most, and the
+    // simulated stretch it computes at a time: past the budget, the rest
+    // of the advance is dropped (the simulation falls behind real time)
+    // rather than the window stop answering.
+    static constexpr int BUDGET_TIC_MS = 40;
+    static constexpr moteur::Temps TRANCHE_MS = 20;
+    // The budget of one advance, in real milliseconds (a test makes the
+    // computer look slow by lowering it).
+    void SetBudgetTic(int ms) { budgetTic = std::max(0, ms); }
 
     explicit ControleurExecution(QObject* parent = nullptr);
     ~ControleurExecution() override;
@@ -92,6 +102,9 @@ public:
     bool ModePasAPas() const { return pasAPas; }
     // Stopped by an evolution that never became stable.
     bool Bloque() const { return !messageErreur.isEmpty(); }
+    // The last advance of the clock could not compute all its time within
+    // its budget: the simulation does not keep up with real time.
+    bool EnRetard() const { return retard; }
     const QString& MessageErreur() const { return messageErreur; }
     // Simulated milliseconds per real millisecond, 0.25 to 10.
     void SetVitesse(double v);
@@ -130,6 +143,8 @@ signals:
 
 private:
     void Tic();
+    // EtatChange, unless a tick is advancing in stretches (it signals once).
+    void SignaleEtat();
     void RemetAZero();
     // Handles the result of a search for stability; false when it stopped the run.
     bool Controle(moteur::Moteur::Resultat r);
@@ -157,6 +172,9 @@ private:
     double vitesse = 1.0;
     double reste = 0.0; // simulated fraction of a millisecond not yet applied
     bool pasAPas = false;
+    bool silencieux = false;
+    bool retard = false;
+    int budgetTic = BUDGET_TIC_MS;
     QString messageErreur;
 
     std::vector<moteur::Evenement> enregistres;

@@ -765,6 +765,11 @@ void GrafcetWindow::Actualise()
         s = QStringLiteral("Situation stable");
         couleur = QStringLiteral("#00782f");
     }
+    // A machine too heavy for real time: the clock falls behind, and a
+    // slower speed is offered.
+    if (controleur->EnMarche() && controleur->EnRetard())
+        mode += QStringLiteral(" — <span style='color:#b35900'>la simulation ne suit pas le temps réel : "
+                               "choisissez une vitesse plus lente</span>");
     situation->setText(QStringLiteral("<span style='color:%1'><b>%2</b></span> — %3").arg(couleur, s, mode));
     situation->setToolTip(s);
     if (controleur->Bloque())

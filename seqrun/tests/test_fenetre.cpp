@@ -2,6 +2,8 @@
 // real widgets, offscreen, with QTest.
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QComboBox>
 #include <QSlider>
 #include <QSpinBox>
@@ -1108,4 +1110,48 @@ TEST_F(Fenetre, AReplayStartsTheTimingChartFromTheScenariosValues)
     EXPECT_EQ(Piste(QStringLiteral("a0")).points, (Points{{0, 1}}));
     EXPECT_EQ(Piste(QStringLiteral("a1")).points, (Points{{0, 0}}));
     EXPECT_EQ(Piste(QStringLiteral("dcy")).points, (Points{{0, 0}, {1000, 1}}));
+}
+
+// A machine too heavy for real time never stops the window answering: each
+// advance of the clock is bounded, the simulated clock falls behind, and
+// the window says so. (Twenty cooling tanks, on a computer made to look
+// slow by a budget of no time per advance.)
+TEST_F(Fenetre, AHeavyMachineLeavesTheWindowAnswering)
+{
+    std::string texte = MACHINE_CHARIOT;
+    for (int i = 0; i < 20; ++i)
+        texte += "[cuve froide" + std::to_string(i)
+                 + "]\nvolume = 5\nniveau_départ = 4\ntempérature_départ = 90\npertes = 20\n";
+    std::filesystem::create_directories(donnees / "machines");
+    EcritTexte(donnees / "machines" / "p.txt", texte);
+    Chaine(*doc.PGraf(), "dcy", "a1", "a0");
+    Genere();
+    GrafcetWindow& f = Ouvre();
+    ControleurExecution& c = f.Controleur();
+    ASSERT_NE(c.Machine(), nullptr) << c.MessageMachine().toStdString();
+    c.SetVitesse(10);
+    // A computer too slow for it: no time at all for an advance beyond its
+    // first stretch.
+    c.SetBudgetTic(0);
+    c.Demarre();
+    // A timer of the window's own every 20 ms: the longest wait between two
+    // of its ticks is how long the window stops answering.
+    QElapsedTimer reel;
+    reel.start();
+    qint64 dernier = 0, pire = 0;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        pire = std::max(pire, reel.elapsed() - dernier);
+        dernier = reel.elapsed();
+    });
+    sonde.start(20);
+    while (reel.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString situation = Situation();
+    c.Pause();
+    EXPECT_LT(pire, 400) << "the window stopped answering for " << pire << " ms";
+    ASSERT_TRUE(c.EnRetard()) << "simulated " << c.Moteur()->Maintenant() << " ms in 2 s at x10";
+    EXPECT_LT(c.Moteur()->Maintenant(), 10000) << "the clock fell behind";
+    EXPECT_TRUE(situation.contains(QStringLiteral("la simulation ne suit pas le temps réel"))) << situation.toStdString();
+    EXPECT_FALSE(Situation().contains(QStringLiteral("ne suit pas"))) << "paused, it is not behind";
 }
