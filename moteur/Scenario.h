@@ -38,6 +38,10 @@ struct Scenario {
     std::vector<Evenement> evenements;
 };
 
+// The largest scenario file read: far more than any run a class makes.
+inline constexpr std::size_t TAILLE_MAX_SCENARIO = 16 * 1024 * 1024;
+inline constexpr const char* SCENARIO_TROP_GRAND = "scénario trop grand (16 Mo au plus)";
+
 // Reads a scenario text. False with "ligne N : reason" (French) in `erreur`
 // and the line number in `ligneErreur` when a line cannot be used. Names are
 // not checked against an operative part here.

@@ -799,8 +799,15 @@ bool GrafcetWindow::RejoueScenario(const QString& chemin, QString* erreur)
 {
     QString raison;
     QFile f(chemin);
+    const QFileInfo info(chemin);
     if (!controleur->Pret()) {
         raison = QStringLiteral("Aucun programme à exécuter.");
+    } else if (info.exists() && !info.isFile()) {
+        // A device or a pipe would be read without end.
+        raison = QStringLiteral("Impossible de lire le scénario %1 : ce n'est pas un fichier ordinaire").arg(chemin);
+    } else if (info.exists() && static_cast<std::uint64_t>(info.size()) > moteur::TAILLE_MAX_SCENARIO) {
+        raison = QStringLiteral("Impossible de lire le scénario %1 : %2")
+                     .arg(chemin, QString::fromUtf8(moteur::SCENARIO_TROP_GRAND));
     } else if (!f.open(QIODevice::ReadOnly)) {
         raison = QStringLiteral("Impossible de lire le scénario %1 : %2").arg(chemin, f.errorString());
     } else {

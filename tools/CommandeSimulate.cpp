@@ -76,12 +76,8 @@ constexpr std::uint64_t LIGNES_MAX = 10'000'000;
 // that its bounds are checked as it goes.
 constexpr moteur::Temps TRONCON = 60'000;
 
-// The largest scenario read: far more than any run a class makes.
-constexpr std::size_t TAILLE_MAX_SCENARIO = 16 * 1024 * 1024;
-const char* const SCENARIO_TROP_GRAND = "scénario trop grand (16 Mo au plus)";
-
 // The scenario file's bytes; "-" is standard input. Only a regular file (or
-// standard input), and never more than TAILLE_MAX_SCENARIO.
+// standard input), and never more than moteur::TAILLE_MAX_SCENARIO.
 int LitFichierScenario(const std::string& chemin, std::string& texte)
 {
     auto litBorne = [&texte](FILE* f) {
@@ -89,14 +85,14 @@ int LitFichierScenario(const std::string& chemin, std::string& texte)
         std::size_t n;
         while ((n = std::fread(tampon, 1, sizeof tampon, f)) > 0) {
             texte.append(tampon, n);
-            if (texte.size() > TAILLE_MAX_SCENARIO)
+            if (texte.size() > moteur::TAILLE_MAX_SCENARIO)
                 return false;
         }
         return true;
     };
     if (chemin == "-") {
         if (!litBorne(stdin))
-            return RefuseArguments(std::string("entrée standard : ") + SCENARIO_TROP_GRAND);
+            return RefuseArguments(std::string("entrée standard : ") + moteur::SCENARIO_TROP_GRAND);
         if (std::ferror(stdin))
             return RefuseArguments("entrée standard : " + RaisonSysteme(EIO));
         return STATUT_OK;
@@ -108,8 +104,8 @@ int LitFichierScenario(const std::string& chemin, std::string& texte)
         return RefuseArguments(chemin + " : " + RaisonSysteme(EISDIR));
     if (!S_ISREG(st.st_mode))
         return RefuseArguments(chemin + " : ce n'est pas un fichier ordinaire");
-    if (static_cast<std::uintmax_t>(st.st_size) > TAILLE_MAX_SCENARIO)
-        return RefuseArguments(chemin + " : " + SCENARIO_TROP_GRAND);
+    if (static_cast<std::uintmax_t>(st.st_size) > moteur::TAILLE_MAX_SCENARIO)
+        return RefuseArguments(chemin + " : " + moteur::SCENARIO_TROP_GRAND);
     FILE* f = std::fopen(chemin.c_str(), "rb");
     if (!f)
         return RefuseArguments(chemin + " : " + RaisonSysteme(errno));
@@ -118,7 +114,7 @@ int LitFichierScenario(const std::string& chemin, std::string& texte)
     const int err = errno;
     std::fclose(f);
     if (!borne)
-        return RefuseArguments(chemin + " : " + SCENARIO_TROP_GRAND);
+        return RefuseArguments(chemin + " : " + moteur::SCENARIO_TROP_GRAND);
     if (erreur)
         return RefuseArguments(chemin + " : " + RaisonSysteme(err));
     return STATUT_OK;

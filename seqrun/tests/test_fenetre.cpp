@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -454,6 +455,14 @@ TEST_F(Fenetre, ScenarioRoundTripsAndReplays)
         EXPECT_EQ(c.Moteur()->Maintenant(), 3000);
     }
     EXPECT_FALSE(f.RejoueScenario(QString::fromStdString((donnees / "absent.txt").string()), &erreur));
+    // Never read without a bound: a device, a file past the limit.
+    EXPECT_FALSE(f.RejoueScenario(QStringLiteral("/dev/zero"), &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("ce n'est pas un fichier ordinaire"))) << erreur.toStdString();
+    std::ofstream(donnees / "grand.txt").flush();
+    std::filesystem::resize_file(donnees / "grand.txt", moteur::TAILLE_MAX_SCENARIO + 1);
+    EXPECT_FALSE(f.RejoueScenario(QString::fromStdString((donnees / "grand.txt").string()), &erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("scénario trop grand (16 Mo au plus)"))) << erreur.toStdString();
+    EXPECT_EQ(c.Moteur()->Maintenant(), 3000) << "the run untouched";
 }
 
 TEST_F(Fenetre, ExportsOfTheChronogram)
