@@ -466,9 +466,7 @@ int ChargeMachine(const OptionsGeneration& o, const moteur::Brochage& brochage, 
     std::string texte;
     std::string raison;
     if (!moteur::LitFichierMachine(fichier, texte, &raison)) {
-        const int err = errno;
-        std::cerr << "veldra-cli: " << fichier << " : "
-                  << (err == ENOENT || err == EACCES ? RaisonSysteme(err) : raison) << '\n';
+        std::cerr << "veldra-cli: " << fichier << " : " << raison << '\n';
         return STATUT_MACHINE;
     }
     // Another part's machine is named as such, before its labels fail.

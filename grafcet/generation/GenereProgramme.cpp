@@ -507,24 +507,23 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     ResultatGeneration r;
     g.SetPop(carte, nom.c_str());
     g.InitVI(&pop);
-    bool erreur = false;
     bool recepOk = true, actionOk = true;
     const bool structureOk = g.GGraf(r.texte);
     r.ligneGrafcet = structureOk ? GENERE : ERREUR_STRUCTURE;
-    erreur = !structureOk;
+    bool erreur = !structureOk;
     // Every fault in one generation: after a faulty structure the
     // receptivities and actions are still compiled, for their faults only
     // (the text stays what the structure pass wrote), as long as there is a
     // step to read them from.
     const bool sansEtape = !g.Defauts().empty() && g.Defauts().front().genre == D::SANS_ETAPE;
-    std::size_t premierRecept = g.Defauts().size(), premierAction = g.Defauts().size();
+    // Where the faults of the receptivity pass start in the list.
+    const std::size_t premierRecept = g.Defauts().size();
     if (!sansEtape) {
         std::string brouillon;
         std::string& texte = structureOk ? r.texte : brouillon;
-        std::size_t premier = g.Defauts().size();
         recepOk = g.GRecept(texte, &pop);
         if (!recepOk) {
-            r.ligneReceptivite = Entete(g, premier,
+            r.ligneReceptivite = Entete(g, premierRecept,
                                         {{[](const D& d) { return NonDefinie(d, D::RECEPTIVITE); }, ERREUR_RECEPTIVITE},
                                          {[](const D& d) { return Refusee(d, D::RECEPTIVITE); }, ERREUR_RECEPTIVITE_REFUSEE}},
                                         ERREUR_SANS_RECEPTIVITE);
@@ -533,10 +532,10 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
             r.ligneReceptivite = GENERE;
         }
         // The action pass runs whatever the receptivities gave.
-        premier = premierAction = g.Defauts().size();
+        const std::size_t premierAction = g.Defauts().size();
         actionOk = g.GAction(texte, &pop);
         if (!actionOk) {
-            r.ligneAction = Entete(g, premier,
+            r.ligneAction = Entete(g, premierAction,
                                    {{[](const D& d) { return NonDefinie(d, D::ACTION); }, ERREUR_ACTION},
                                     {[](const D& d) { return Refusee(d, D::ACTION); }, ERREUR_ACTION_REFUSEE},
                                     {[](const D& d) { return NonDefinie(d, D::CONDITION); }, ERREUR_CONDITION},
@@ -558,8 +557,6 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
     // The faults, each with its place, pass by pass (the structure first);
     // those that list no label are told in words beside the labels, and a
     // failed pass that named nothing says why after its own faults.
-    const std::size_t finStructure = std::min(premierRecept, g.Defauts().size());
-    const std::size_t finRecept = std::min(premierAction, g.Defauts().size());
     std::vector<std::string> general;
     auto ajoute = [&](std::size_t debut, std::size_t fin) {
         for (std::size_t i = debut; i < fin; ++i) {
@@ -573,15 +570,14 @@ ResultatGeneration GenereProgramme(Grafcet& g, char carte, const std::string& no
         r.explications.push_back(texte);
         general.push_back(texte);
     };
-    ajoute(0, finStructure);
+    ajoute(0, premierRecept);
     if (!recepOk) {
         std::vector<std::string> pourquoi;
         ExpliqueReceptivites(g, pourquoi);
         for (const auto& p : pourquoi)
             phrase(p);
     }
-    ajoute(finStructure, finRecept);
-    ajoute(finRecept, g.Defauts().size());
+    ajoute(premierRecept, g.Defauts().size());
     if (!actionOk && AucuneAction(g))
         phrase(SANS_ACTION);
     for (const auto& p : general)

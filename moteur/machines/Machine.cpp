@@ -1,15 +1,15 @@
 #include "machines/Machine.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
+#include "io/EcritureSure.h"
 #include "machines/Texte.h"
 #include "platform/Cp1252.h"
 
@@ -313,7 +313,7 @@ std::unique_ptr<Machine> Machine::Lit(const std::string& texte, const Brochage& 
 
 bool LitFichierMachine(const std::string& chemin, std::string& texte, std::string* raison)
 {
-    auto refuse = [&](int err, const char* pourquoi) {
+    auto refuse = [&](int err, const std::string& pourquoi) {
         errno = err;
         if (raison)
             *raison = pourquoi;
@@ -321,21 +321,21 @@ bool LitFichierMachine(const std::string& chemin, std::string& texte, std::strin
     };
     struct stat st {};
     if (::stat(chemin.c_str(), &st) != 0)
-        return refuse(errno, "fichier introuvable ou inaccessible");
+        return refuse(errno, RaisonSysteme(errno));
     if (S_ISDIR(st.st_mode))
-        return refuse(EISDIR, "c'est un dossier");
+        return refuse(EISDIR, RaisonSysteme(EISDIR));
     if (!S_ISREG(st.st_mode))
         return refuse(EINVAL, "ce n'est pas un fichier ordinaire");
     if (static_cast<std::uintmax_t>(st.st_size) > TAILLE_MAX_MACHINE)
         return refuse(EFBIG, "fichier de machine trop grand (4 Mo au plus)");
     std::ifstream f(std::filesystem::path(chemin), std::ios::binary);
     if (!f)
-        return refuse(errno ? errno : EIO, "fichier illisible");
+        return refuse(errno ? errno : EIO, RaisonSysteme(errno ? errno : EIO));
     // Read with its bound too: the file may grow after the check.
     texte.assign(TAILLE_MAX_MACHINE + 1, '\0');
     f.read(texte.data(), static_cast<std::streamsize>(texte.size()));
     if (f.bad())
-        return refuse(EIO, "erreur de lecture");
+        return refuse(EIO, RaisonSysteme(EIO));
     texte.resize(static_cast<std::size_t>(f.gcount()));
     if (texte.size() > TAILLE_MAX_MACHINE) {
         texte.clear();
